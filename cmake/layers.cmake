@@ -1,0 +1,70 @@
+# The source tree has three layers: the machine (pc98, msdos), the program
+# (app, convert, settings, screen, input, system) and the host. Each library
+# sees only the include roots of its own layer and the layers below it, so an
+# include that points upwards does not build. The roots are folders of links
+# made at configure time, one per layer.
+
+set(KXCV_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include)
+set(KXCV_LAYER_machine pc98 msdos)
+set(KXCV_LAYER_program app convert settings screen input system)
+set(KXCV_LAYER_host host)
+
+foreach(layer machine program host)
+  file(MAKE_DIRECTORY ${KXCV_INCLUDE_ROOT}/${layer})
+  foreach(folder IN LISTS KXCV_LAYER_${layer})
+    if(EXISTS ${CMAKE_SOURCE_DIR}/src/${folder})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${folder}
+           ${KXCV_INCLUDE_ROOT}/${layer}/${folder} SYMBOLIC)
+    endif()
+  endforeach()
+endforeach()
+
+function(kxcv_layer_roots layer out)
+  if(layer STREQUAL "machine")
+    set(${out} ${KXCV_INCLUDE_ROOT}/machine PARENT_SCOPE)
+  elseif(layer STREQUAL "program")
+    set(${out} ${KXCV_INCLUDE_ROOT}/machine ${KXCV_INCLUDE_ROOT}/program PARENT_SCOPE)
+  else()
+    set(${out} ${KXCV_INCLUDE_ROOT}/machine ${KXCV_INCLUDE_ROOT}/program
+        ${KXCV_INCLUDE_ROOT}/host PARENT_SCOPE)
+  endif()
+endfunction()
+
+# kxcv_library(NAME LAYER layer [DEPS libs...] [PACKAGES imported-targets...])
+# One static library per source folder: every *.cpp but the *_test.cpp files.
+# The folder's *_test.cpp files become the test program NAME_tests.
+function(kxcv_library name)
+  cmake_parse_arguments(ARG "" "LAYER" "DEPS;PACKAGES" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(tests)
+    list(REMOVE_ITEM sources ${tests})
+  endif()
+  kxcv_layer_roots(${ARG_LAYER} roots)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${roots})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_PACKAGES})
+  if(KXCV_TESTS AND tests)
+    add_executable(${name}_tests ${tests})
+    target_link_libraries(${name}_tests PRIVATE ${name} GTest::gtest_main)
+    if(ARG_LAYER STREQUAL "program")
+      target_link_libraries(${name}_tests PRIVATE kxcv_program)
+    endif()
+    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 30
+                         PROPERTIES ENVIRONMENT "KXCV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  endif()
+endfunction()
+
+# The program's folders call one another (the engine reports through the
+# message box, the shell runs the engine), so they link as one group.
+function(kxcv_program_group)
+  set(present)
+  foreach(folder IN LISTS KXCV_LAYER_program)
+    if(TARGET ${folder})
+      list(APPEND present ${folder})
+    endif()
+  endforeach()
+  list(JOIN present "," joined)
+  add_library(kxcv_program INTERFACE)
+  target_link_libraries(kxcv_program INTERFACE "$<LINK_GROUP:RESCAN,${joined}>")
+endfunction()

@@ -1,0 +1,83 @@
+#include "host/drive_specs.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "msdos/drives.h"
+
+namespace host {
+namespace {
+
+struct DriveSpec {
+  char letter;
+  std::string dir;
+  msdos::DriveKind kind;
+};
+
+std::optional<DriveSpec> ParseSpec(std::string_view spec, const std::string& startDir,
+                                   std::string& error) {
+  error = "bad drive spec '" + std::string(spec) + "' (expected L=DIR[,floppy|,cdrom])";
+  if (spec.size() < 3 || spec[1] != '=') return std::nullopt;
+  char letter = spec[0];
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  if (letter < 'A' || letter > 'Z') return std::nullopt;
+  std::string_view rest = spec.substr(2);
+  msdos::DriveKind kind = msdos::DriveKind::Fixed;
+  size_t comma = rest.rfind(',');
+  if (comma != std::string_view::npos) {
+    std::string_view k = rest.substr(comma + 1);
+    if (k == "floppy") kind = msdos::DriveKind::Floppy;
+    else if (k == "cdrom") kind = msdos::DriveKind::Cdrom;
+    else return std::nullopt;
+    rest = rest.substr(0, comma);
+  }
+  if (rest.empty()) return std::nullopt;
+  std::string dir(rest);
+  if (dir[0] != '/') dir = startDir + "/" + dir;
+  // A floppy drive without its directory is a drive with no disk in it.
+  struct stat st;
+  if (kind != msdos::DriveKind::Floppy && (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) {
+    error = "drive " + std::string(1, letter) + ": directory '" + std::string(rest) + "' does not exist";
+    return std::nullopt;
+  }
+  error.clear();
+  return DriveSpec{letter, dir, kind};
+}
+
+// Maps each spec of one source; a letter given twice in it is an error.
+std::string MapAll(const std::vector<std::string_view>& specs, const std::string& startDir) {
+  std::array<bool, msdos::kDriveCount> seen{};
+  for (std::string_view s : specs) {
+    std::string error;
+    std::optional<DriveSpec> spec = ParseSpec(s, startDir, error);
+    if (!spec) return error;
+    if (seen[spec->letter - 'A']) return "drive " + std::string(1, spec->letter) + ": is mapped twice";
+    seen[spec->letter - 'A'] = true;
+    msdos::MapDrive(spec->letter, spec->dir, spec->kind);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string MapDrives(const std::string& startDir, const std::string& fromEnv,
+                      const std::vector<std::string>& fromOptions) {
+  msdos::ResetDrives();
+  msdos::MapDrive('A', startDir, msdos::DriveKind::Fixed);
+  std::vector<std::string_view> envSpecs;
+  std::string_view rest = fromEnv;
+  while (!rest.empty()) {
+    size_t semi = rest.find(';');
+    std::string_view s = rest.substr(0, semi);
+    if (!s.empty()) envSpecs.push_back(s);
+    rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
+  }
+  std::string error = MapAll(envSpecs, startDir);
+  if (!error.empty()) return "KXCV_DRIVES: " + error;
+  return MapAll({fromOptions.begin(), fromOptions.end()}, startDir);
+}
+
+}  // namespace host

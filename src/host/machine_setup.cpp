@@ -1,0 +1,62 @@
+#include "host/machine_setup.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "host/drive_specs.h"
+#include "msdos/environment.h"
+#include "msdos/files.h"
+#include "msdos/memory_blocks.h"
+#include "pc98/charset.h"
+#include "pc98/memory.h"
+
+namespace host {
+namespace {
+
+std::string ProgramPath(const char* argv0) {
+  std::string base = argv0 ? argv0 : "";
+  size_t slash = base.rfind('/');
+  if (slash != std::string::npos) base.erase(0, slash + 1);
+  if (base.empty()) base = "kxcv";
+  std::string name = ToSjisOrBytes(base);
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return "A:\\" + name + ".EXE";
+}
+
+std::string CurrentDirectory() {
+  char buffer[PATH_MAX];
+  if (getcwd(buffer, sizeof buffer)) return buffer;
+  const char* pwd = std::getenv("PWD");
+  return pwd ? pwd : "/";
+}
+
+}  // namespace
+
+std::string ToSjisOrBytes(const std::string& utf8) {
+  std::optional<std::string> sjis = pc98::Utf8ToSjis(utf8);
+  return sjis ? *sjis : utf8;
+}
+
+std::string BootMachine(const Options& options, const char* argv0, char** environment) {
+  pc98::ResetMemory();
+  msdos::ResetMemoryBlocks(options.memoryKib.value_or(msdos::kDefaultFreeKib));
+  msdos::ResetFiles();
+  const char* drives = std::getenv("KXCV_DRIVES");
+  std::string error = MapDrives(CurrentDirectory(), drives ? drives : "", options.driveSpecs);
+  if (!error.empty()) return error;
+  std::vector<std::string> strings;
+  for (char** e = environment; e && *e; ++e) strings.push_back(ToSjisOrBytes(*e));
+  msdos::BuildEnvironment(strings, ProgramPath(argv0));
+  return {};
+}
+
+std::vector<std::string> ProgramArguments(const Options& options) {
+  std::vector<std::string> args;
+  for (const std::string& a : options.programArgs) args.push_back(ToSjisOrBytes(a));
+  return args;
+}
+
+}  // namespace host

@@ -1,0 +1,35 @@
+// The launcher's command line: host options (starting "--") and the
+// program's own arguments, in order.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+enum class Display { Terminal, Headless, Window };
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool batch = false;
+  bool dumpStartup = false;
+  Display display = Display::Terminal;
+  std::vector<std::string> keyScripts;  // --keys=SCRIPT, in order
+  std::vector<std::string> keyFiles;    // --keys-file=FILE, in order
+  std::vector<std::string> driveSpecs;  // --drive=L=DIR[,kind], in order
+  std::optional<unsigned> memoryKib;
+  std::vector<std::string> programArgs;  // UTF-8, as given
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line is good
+};
+
+ParseResult ParseOptions(int argc, char** argv);
+
+std::string HelpText();
+
+}  // namespace host

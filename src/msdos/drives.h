@@ -1,0 +1,41 @@
+// DOS drives A: to Z:, each mapped to a host directory, and the resolution
+// of DOS paths to host paths through them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace msdos {
+
+enum class DriveKind { Fixed, Floppy, Cdrom };
+
+struct Drive {
+  bool mapped = false;
+  std::string hostDir;  // absolute, without a trailing slash (except "/")
+  DriveKind kind = DriveKind::Fixed;
+};
+
+constexpr int kDriveCount = 26;
+
+void ResetDrives();
+// letter 'A' to 'Z' (either case); false for any other letter.
+bool MapDrive(char letter, std::string hostDir, DriveKind kind);
+const Drive& DriveAt(int index);  // 0 = A:
+int CurrentDrive();               // 0 = A:
+
+struct HostPath {
+  std::string path;   // the host file or directory
+  bool exists;        // every component was found
+  bool nulDevice;     // the name is the NUL device
+};
+
+// A DOS path (Shift-JIS) to its host path. Components are matched to host
+// names without regard to case, an exact match first; "." and ".." are
+// resolved by name and never climb above the drive's root. When only the
+// last component is missing the path names a file that could be created,
+// under the name as given. Nothing when the drive is not mapped, a
+// directory on the way is missing or a name does not convert to UTF-8.
+std::optional<HostPath> ResolvePath(std::string_view dosPath);
+
+}  // namespace msdos

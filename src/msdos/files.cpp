@@ -1,0 +1,93 @@
+#include "msdos/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+#include "msdos/drives.h"
+
+namespace msdos {
+namespace {
+
+// DOS hands out 5 and up; 0 to 4 are the standard devices.
+constexpr int kFirstHandle = 5;
+constexpr int kHandleCount = 20;
+constexpr int kNulDevice = -2;  // an open handle on NUL: reads give nothing
+
+std::array<int, kHandleCount> fds = [] {
+  std::array<int, kHandleCount> a;
+  a.fill(-1);
+  return a;
+}();
+
+int* Slot(int handle) {
+  if (handle < kFirstHandle || handle >= kFirstHandle + kHandleCount) return nullptr;
+  int* fd = &fds[handle - kFirstHandle];
+  return *fd == -1 ? nullptr : fd;
+}
+
+int Store(int fd) {
+  for (int i = 0; i < kHandleCount; ++i) {
+    if (fds[i] == -1) {
+      fds[i] = fd;
+      return i + kFirstHandle;
+    }
+  }
+  if (fd >= 0) close(fd);
+  return -1;
+}
+
+}  // namespace
+
+void ResetFiles() {
+  for (int& fd : fds) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+}
+
+int OpenFile(std::string_view dosPath) {
+  std::optional<HostPath> host = ResolvePath(dosPath);
+  if (!host) return -1;
+  if (host->nulDevice) return Store(kNulDevice);
+  if (!host->exists) return -1;
+  // O_NONBLOCK so that a FIFO cannot stall the open; only regular files pass.
+  int fd = open(host->path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat st;
+  // The owner's bits decide, as they would for a user who is not root.
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(st.st_mode & S_IRUSR)) {
+    close(fd);
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return Store(fd);
+}
+
+int ReadFile(int handle, uint8_t* buffer, uint16_t count) {
+  int* fd = Slot(handle);
+  if (!fd) return -1;
+  if (*fd == kNulDevice) return 0;
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = read(*fd, buffer + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return done > 0 ? static_cast<int>(done) : -1;
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<int>(done);
+}
+
+bool CloseFile(int handle) {
+  int* fd = Slot(handle);
+  if (!fd) return false;
+  if (*fd >= 0) close(*fd);
+  *fd = -1;
+  return true;
+}
+
+}  // namespace msdos

@@ -1,0 +1,21 @@
+// DOS file handles (INT 21h 3Dh, 3Fh, 3Eh) through the drives.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace msdos {
+
+// Closes every handle (a new program run).
+void ResetFiles();
+
+// Opens an existing regular file (or the NUL device) for reading. A
+// directory, a file whose owner read bit is clear, a dangling link or a
+// missing file fails. Returns the handle, or -1.
+int OpenFile(std::string_view dosPath);
+// Reads up to `count` bytes; the number read, 0 at the end, -1 on failure.
+int ReadFile(int handle, uint8_t* buffer, uint16_t count);
+// false for a handle that is not open.
+bool CloseFile(int handle);
+
+}  // namespace msdos
