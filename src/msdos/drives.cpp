@@ -49,10 +49,12 @@ std::optional<std::string> MatchEntry(const std::string& dir, const std::string&
   if (lstat(exact.c_str(), &st) == 0) return name;
   std::unique_ptr<DIR, int (*)(DIR*)> d(opendir(dir.c_str()), closedir);
   if (!d) return std::nullopt;
+  // Several names differing only in case: the same one every time.
+  std::optional<std::string> found;
   while (dirent* e = readdir(d.get())) {
-    if (SameIgnoringCase(e->d_name, name)) return std::string(e->d_name);
+    if (SameIgnoringCase(e->d_name, name) && (!found || *found > e->d_name)) found = e->d_name;
   }
-  return std::nullopt;
+  return found;
 }
 
 bool IsNulDevice(std::string_view name) {

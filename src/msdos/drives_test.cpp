@@ -1,0 +1,69 @@
+#include "msdos/drives.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+struct ResolveCase {
+  const char* dosPath;
+  const char* hostRelative;  // nullptr: not resolvable
+  bool exists;
+};
+
+TEST(Drives, ResolvePath) {
+  TempDir a, b;
+  a.Write("Sub/KXmadd.DAT", "x");
+  a.Write("Sub/kxmadd.dat", "y");  // an exact match wins over another case
+  a.Write("Other/File.TXT", "z");
+  a.Write("\xE8\xA1\xA8/x", "w");  // 表: its Shift-JIS trail byte is '\'
+  b.Write("ON_B", "b");
+  msdos::ResetDrives();
+  msdos::MapDrive('A', a.path(), msdos::DriveKind::Fixed);
+  msdos::MapDrive('b', b.path() + "/", msdos::DriveKind::Fixed);
+
+  const ResolveCase cases[] = {
+      {"A:\\Sub\\KXmadd.DAT", "/Sub/KXmadd.DAT", true},
+      {"A:\\SUB\\kxmadd.dat", "/Sub/kxmadd.dat", true},
+      {"a:/sub/KXMADD.DAT", "/Sub/KXmadd.DAT", true},  // no exact match: the first name in byte order
+      {"\\other\\file.txt", "/Other/File.TXT", true},  // the current drive
+      {"other\\file.txt", "/Other/File.TXT", true},
+      {"A:\\Other\\..\\..\\..\\Other\\.\\FILE.TXT", "/Other/File.TXT", true},  // never above the root
+      {"A:\\Other\\New.K3", "/Other/New.K3", false},  // may be created, as named
+      {"A:\\Missing\\New.K3", nullptr, false},
+      {"A:\\", "", true},
+      {"A:\\\x95\x5C\\x", "/\xE8\xA1\xA8/x", true},
+      {"A:\\\xFF\xFF", nullptr, false},  // no UTF-8 form: names no file
+      {"B:ON_B", "", true},
+      {"C:\\X", nullptr, false},  // unmapped
+      {"1:\\X", nullptr, false},
+  };
+  for (const ResolveCase& c : cases) {
+    SCOPED_TRACE(c.dosPath);
+    std::optional<msdos::HostPath> r = msdos::ResolvePath(c.dosPath);
+    if (!c.hostRelative) {
+      EXPECT_FALSE(r.has_value());
+      continue;
+    }
+    ASSERT_TRUE(r.has_value());
+    std::string root = std::string(c.dosPath).rfind("B:", 0) == 0 ? b.path() + "/ON_B" : a.path();
+    EXPECT_EQ(r->path, root + c.hostRelative);
+    EXPECT_EQ(r->exists, c.exists);
+  }
+}
+
+TEST(Drives, NulDeviceInAnyDirectory) {
+  TempDir a;
+  a.MakeDir("D");
+  msdos::ResetDrives();
+  msdos::MapDrive('A', a.path(), msdos::DriveKind::Fixed);
+  for (const char* p : {"NUL", "A:\\D\\nul", "A:\\D\\NUL.TXT"}) {
+    std::optional<msdos::HostPath> r = msdos::ResolvePath(p);
+    ASSERT_TRUE(r.has_value()) << p;
+    EXPECT_TRUE(r->nulDevice) << p;
+  }
+  EXPECT_FALSE(msdos::ResolvePath("A:\\NULL")->nulDevice);
+}
+
+}  // namespace
