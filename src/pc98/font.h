@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace pc98 {
 
@@ -19,5 +20,13 @@ Pattern16 JisPattern(uint8_t j1, uint8_t j2);
 // The 8 x 16 pattern of a single-byte code of the PC-9801 set (ASCII,
 // box-drawing 80h to 9Fh, half-width katakana A1h to DFh, symbols).
 Pattern8 BytePattern(uint8_t code);
+
+// The glyph file, /usr/share/unifont/unifont_jp.hex unless set before the
+// first lookup.
+constexpr const char* kDefaultFontFile = "/usr/share/unifont/unifont_jp.hex";
+void SetFontFile(const std::string& path);
+// Reads the glyph file once. False, with the reason in `error`, when it
+// cannot be read; the patterns are then blank.
+bool LoadFont(std::string& error);
 
 }  // namespace pc98
