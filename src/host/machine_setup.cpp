@@ -10,6 +10,8 @@
 #include "msdos/files.h"
 #include "msdos/memory_blocks.h"
 #include "pc98/charset.h"
+#include "pc98/display.h"
+#include "pc98/keyboard_bios.h"
 #include "pc98/memory.h"
 
 namespace host {
@@ -42,6 +44,8 @@ std::string ToSjisOrBytes(const std::string& utf8) {
 
 std::string BootMachine(const Options& options, const char* argv0, char** environment) {
   pc98::ResetMemory();
+  pc98::ResetDisplay();
+  pc98::ResetKeyboard();
   msdos::ResetMemoryBlocks(options.memoryKib.value_or(msdos::kDefaultFreeKib));
   msdos::ResetFiles();
   const char* drives = std::getenv("KXCV_DRIVES");

@@ -31,4 +31,7 @@ uint8_t HalfWidthJisByte(uint8_t j1, uint8_t j2);
 // no character shows as U+3013 (left half) or a space.
 std::string CellText(uint16_t code);
 
+// Appends the UTF-8 form of a Unicode character.
+void AppendUtf8(std::string& out, char32_t c);
+
 }  // namespace pc98
