@@ -12,6 +12,7 @@
 #include "host/machine_setup.h"
 #include "host/options.h"
 #include "pc98/font.h"
+#include "pc98/keyboard_bios.h"
 
 // The program's entry comes with the screen; until it is there, a run
 // prints the start-up state instead.
@@ -55,7 +56,7 @@ int RunOnDisplay(const Options& options, std::vector<ScriptStep> script, std::ve
 #else
   ReadStartUpState(args);
   FinishStartUpState(args);
-  frontend->WaitForInput();
+  pc98::ReadKey();
   int code = kExitProgram;
 #endif
   DetachFrontend();
