@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "pc98/busy.h"
 #include "pc98/keyboard_bios.h"
 
 namespace host {
 
 void AttachFrontend(Frontend& frontend) {
+  pc98::SetBusyHook([&frontend] { frontend.Present(); });
   pc98::SetKeyWaitHook([&frontend] { return frontend.WaitForInput(); });
   pc98::SetNoMoreKeysHook([&frontend] {
     frontend.Close();
@@ -17,6 +19,7 @@ void AttachFrontend(Frontend& frontend) {
 }
 
 void DetachFrontend() {
+  pc98::SetBusyHook(nullptr);
   pc98::SetKeyWaitHook(nullptr);
   pc98::SetNoMoreKeysHook(nullptr);
 }

@@ -16,6 +16,8 @@ class Frontend {
   // Presents the screen and waits briefly for input, pushing the keys it
   // gets. False when no key can ever come.
   virtual bool WaitForInput() = 0;
+  // During long work, at most every 16 ms: present the screen.
+  virtual void Present() {}
   // Called before the run ends from inside the program (std::exit):
   // leave the output device as it was found.
   virtual void Close() {}

@@ -119,6 +119,8 @@ class TerminalFrontend : public Frontend {
     return ReadTerminal();
   }
 
+  void Present() override { Present(false); }
+
   void Close() override {
     if (!open_) return;
     open_ = false;
