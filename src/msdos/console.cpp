@@ -10,9 +10,20 @@ namespace {
 
 constexpr uint16_t kKeyNumbers = 0x40;  // F1 ... HELP, HOME and a little room
 
+// The cursor keys send the usual console codes: up 0Bh, left 08h,
+// right 0Ch, down 0Ah.
+constexpr std::array<KeyRecord, kKeyNumbers> StartKeys() {
+  std::array<KeyRecord, kKeyNumbers> keys{};
+  keys[kKeyUp] = {0x0B};
+  keys[kKeyLeft] = {0x08};
+  keys[kKeyRight] = {0x0C};
+  keys[kKeyDown] = {0x0A};
+  return keys;
+}
+
 struct Console {
   bool functionKeyLine = true;
-  std::array<KeyRecord, kKeyNumbers> keys{};
+  std::array<KeyRecord, kKeyNumbers> keys = StartKeys();
 };
 Console console;
 
@@ -36,12 +47,6 @@ bool Act(std::string_view sequence) {
 
 void ResetConsole() {
   console = Console{};
-  // The cursor keys send the usual console codes: up 0Bh, left 08h,
-  // right 0Ch, down 0Ah.
-  console.keys[kKeyUp] = {0x0B};
-  console.keys[kKeyLeft] = {0x08};
-  console.keys[kKeyRight] = {0x0C};
-  console.keys[kKeyDown] = {0x0A};
   SetLines(25);
   pc98::Poke(kDosWorkSegment, kConsoleCursorRow, 0);
   pc98::Poke(kDosWorkSegment, kConsoleCursorColumn, 0);
