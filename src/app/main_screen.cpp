@@ -2,7 +2,6 @@
 
 #include "app/app_state.h"
 #include "app/frames.h"
-#include "app/record_preview.h"
 #include "app/show_text.h"
 #include "app/title.h"
 #include "screen/text_screen.h"

@@ -190,6 +190,7 @@ class TerminalFrontend : public Frontend {
     int kind;
     while ((kind = get_wch(&ch)) != ERR) {
       if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+        refresh();  // ncurses repaints its own (empty) window after a resize: first
         Present(true);
         continue;
       }

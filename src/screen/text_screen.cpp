@@ -95,6 +95,8 @@ void ClearBlock(uint16_t offset, uint16_t width, uint16_t height) {
 
 void SetAttrRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, int colour, int effect) {
   CellRect r = NormalizeRect(x1, y1, x2, y2);
+  // A colour above 7 (a ColorCode of 8, 9 or past 17, which no setting
+  // gives) simply wraps in the attribute byte; nothing more is made of it.
   uint8_t attr = static_cast<uint8_t>(colour * 32 + 1 + effect);
   FillWords(kTextAttrSegment, CellOffset(r.x1, r.y1), static_cast<uint16_t>(r.x2 - r.x1 + 1),
             static_cast<uint16_t>(r.y2 - r.y1 + 1), attr);
