@@ -1,7 +1,9 @@
-// kxcv in a real terminal (tmux): the size notice, and the terminal's
-// modes as they were after every way out.
+// kxcv in a real terminal (tmux): the main screen in its place, the size
+// notice, and the terminal's modes as they were after every way out.
 #include <gtest/gtest.h>
 
+#include "support/kxcv_run.h"
+#include "support/screen_text.h"
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
 
@@ -14,6 +16,71 @@ std::string Wrapped(const std::string& args) {
          " <&3 & echo $! > P; wait $!; echo $? > R; stty -a > A";
 }
 
+// The text screen of a headless run with the same arguments.
+std::vector<std::string> HeadlessText(const TempDir& dir, const std::string& programArgs) {
+  KxcvRun run{dir.path(), {"--display=headless", "--keys=@text:expected.txt ESC"}, {}, ""};
+  if (!programArgs.empty()) run.args.push_back(programArgs);
+  RunKxcv(run);
+  return TrimmedLines(dir.Read("expected.txt"));
+}
+
+// The pane's rows top to bottom+1, each without its first `left` columns
+// (blank) and trailing blanks.
+std::vector<std::string> PaneRows(const std::string& screen, int top, int count, int left) {
+  std::vector<std::string> lines = TrimmedLines(screen), rows;
+  for (int i = top; i < top + count && i < static_cast<int>(lines.size()); ++i)
+    rows.push_back(lines[i].size() >= static_cast<size_t>(left) ? lines[i].substr(left) : "");
+  return rows;
+}
+
+TEST(Terminal, TextLookShowsTheScreenCellForCell) {
+  struct Case {
+    int cols, rows;
+  };
+  for (Case c : {Case{80, 25}, Case{120, 40}}) {
+    TempDir dir;
+    std::vector<std::string> expected = HeadlessText(dir, "/G");
+    ASSERT_EQ(expected.size(), 25u);
+    TmuxSession tmux(dir.path(), Wrapped("/G"), c.cols, c.rows);
+    std::string screen;
+    ASSERT_TRUE(tmux.WaitForText("Edit sequence", screen)) << screen;
+    // A larger terminal shows the screen centred.
+    int top = (c.rows - 25) / 2, left = (c.cols - 80) / 2;
+    std::vector<std::string> lines = TrimmedLines(screen);
+    for (int i = 0; i < top; ++i) EXPECT_EQ(lines.at(i), "") << c.cols << " row " << i;
+    for (int i = top + 25; i < c.rows; ++i) EXPECT_EQ(lines.at(i), "") << c.cols << " row " << i;
+    EXPECT_EQ(PaneRows(screen, top, 25, left), expected) << c.cols << "x" << c.rows << "\n" << screen;
+    tmux.SendKeys("Escape");
+    ASSERT_TRUE(WaitForFile(dir / "R"));
+    EXPECT_EQ(dir.Read("R"), "255\n");
+  }
+}
+
+TEST(Terminal, GraphicLookTextsAtTheirPlaces) {
+  TempDir dir;
+  TmuxSession tmux(dir.path(), Wrapped(""), 80, 25);
+  std::string screen;
+  // Blanks between words show the graphic plane beneath them.
+  ASSERT_TRUE(tmux.WaitForText("sequence", screen)) << screen;
+  ScreenText cells = ParseTextSnapshot(screen);
+  ASSERT_GE(cells.rows.size(), 25u);
+  EXPECT_EQ(cells.At(40, 1, 3), "Ver");
+  EXPECT_EQ(cells.At(44, 1, 4), "1.04");
+  EXPECT_EQ(cells.At(8, 3, 1), "C");
+  EXPECT_EQ(cells.At(12, 3, 2), "to");
+  EXPECT_EQ(cells.At(2, 7, 3), "CSV");
+  EXPECT_EQ(cells.At(25, 6, 5), "input");
+  EXPECT_EQ(cells.At(32, 6, 13), "A:\\KXmadd.DAT");
+  EXPECT_EQ(cells.At(32, 8, 12), "A:\\KXmadd.K3");
+  EXPECT_EQ(cells.At(37, 4, 4), "Quit");
+  EXPECT_EQ(cells.At(6, 12, 3), "1st");
+  EXPECT_EQ(cells.At(6, 10, 4), "Edit");
+  EXPECT_EQ(cells.At(11, 10, 8), "sequence");
+  EXPECT_EQ(cells.At(14, 24, 4), "Note");
+  tmux.SendKeys("q");
+  ASSERT_TRUE(WaitForFile(dir / "R"));
+}
+
 TEST(Terminal, SmallTerminalShowsANoticeUntilEnlarged) {
   TempDir dir;
   TmuxSession tmux(dir.path(), Wrapped(""), 60, 20);
@@ -21,9 +88,8 @@ TEST(Terminal, SmallTerminalShowsANoticeUntilEnlarged) {
   ASSERT_TRUE(tmux.WaitForText("needs a terminal of at least 80 x 25", screen)) << screen;
   EXPECT_NE(screen.find("60 x 20"), std::string::npos) << screen;
   tmux.Resize(80, 25);
-  EXPECT_TRUE(tmux.WaitFor([](const std::string& s) { return s.find("needs a terminal") == std::string::npos; },
-                           screen))
-      << screen;
+  EXPECT_TRUE(tmux.WaitForText("sequence", screen)) << screen;
+  EXPECT_EQ(screen.find("needs a terminal"), std::string::npos) << screen;
   tmux.SendKeys("q");
   ASSERT_TRUE(WaitForFile(dir / "R")) << tmux.Capture();
   EXPECT_EQ(dir.Read("R"), "255\n");

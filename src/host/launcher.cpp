@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_entry.h"
 #include "app/startup_state.h"
 #include "host/dump_startup.h"
 #include "host/frontend.h"
@@ -12,21 +13,12 @@
 #include "host/machine_setup.h"
 #include "host/options.h"
 #include "pc98/font.h"
-#include "pc98/keyboard_bios.h"
-
-// The program's entry comes with the screen; until it is there, a run
-// prints the start-up state instead.
-#if __has_include("app/program_entry.h")
-#include "app/program_entry.h"
-#define KXCV_HAVE_PROGRAM_ENTRY 1
-#endif
 
 namespace host {
 namespace {
 
 constexpr int kExitHostError = 2;
 constexpr int kExitNoDisplay = 4;
-constexpr int kExitProgram = 255;
 
 void Complain(const std::string& message) { std::fprintf(stderr, "kxcv: %s\n", message.c_str()); }
 
@@ -51,14 +43,7 @@ int RunOnDisplay(const Options& options, std::vector<ScriptStep> script, std::ve
     }
   }
   AttachFrontend(*frontend);
-#ifdef KXCV_HAVE_PROGRAM_ENTRY
   int code = RunProgram(Arguments(args));
-#else
-  ReadStartUpState(args);
-  FinishStartUpState(args);
-  pc98::ReadKey();
-  int code = kExitProgram;
-#endif
   DetachFrontend();
   frontend->Close();
   return code;
