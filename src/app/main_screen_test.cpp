@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "app/frames.h"
 #include "app/record_preview.h"
@@ -169,6 +170,20 @@ TEST_F(MainScreenTest, GraphicLookZones) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(CountPixels(289 + 72 * i, 35, 303 + 72 * i, 37, 7), 45) << i;
   EXPECT_EQ(PixelAt(165, 166), 10);
   EXPECT_EQ(PixelAt(635, 194), 9);
+  // The three raised frames across the title row, a whole row high.
+  for (auto [x1, x2] : {std::pair{1, 15}, {17, 623}, {625, 639}}) {
+    EXPECT_EQ(PixelAt(x1, 0), 10) << x1;
+    EXPECT_EQ(PixelAt(x1, 15), 10) << x1;
+    EXPECT_EQ(PixelAt(x2, 16), 9) << x2;
+    EXPECT_EQ(PixelAt(x2, 1), 9) << x2;
+  }
+  // The outlined command boxes.
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(PixelAt(72 * i + 261, 30), 10) << i;
+    EXPECT_EQ(PixelAt(72 * i + 331, 66), 9) << i;
+    EXPECT_EQ(PixelAt(72 * i + 260, 29), 8) << i;
+    EXPECT_EQ(PixelAt(72 * i + 332, 67), 8) << i;
+  }
   // The pressed direction and the raised one, each outlined.
   EXPECT_EQ(PixelAt(18, 29), 9);
   EXPECT_EQ(PixelAt(18, 61), 10);
