@@ -64,19 +64,18 @@ TEST(Terminal, GraphicLookTextsAtTheirPlaces) {
   ASSERT_TRUE(tmux.WaitForText("sequence", screen)) << screen;
   ScreenText cells = ParseTextSnapshot(screen);
   ASSERT_GE(cells.rows.size(), 25u);
-  EXPECT_EQ(cells.At(40, 1, 3), "Ver");
-  EXPECT_EQ(cells.At(44, 1, 4), "1.04");
-  EXPECT_EQ(cells.At(8, 3, 1), "C");
-  EXPECT_EQ(cells.At(12, 3, 2), "to");
-  EXPECT_EQ(cells.At(2, 7, 3), "CSV");
-  EXPECT_EQ(cells.At(25, 6, 5), "input");
-  EXPECT_EQ(cells.At(32, 6, 13), "A:\\KXmadd.DAT");
-  EXPECT_EQ(cells.At(32, 8, 12), "A:\\KXmadd.K3");
-  EXPECT_EQ(cells.At(37, 4, 4), "Quit");
-  EXPECT_EQ(cells.At(6, 12, 3), "1st");
-  EXPECT_EQ(cells.At(6, 10, 4), "Edit");
-  EXPECT_EQ(cells.At(11, 10, 8), "sequence");
-  EXPECT_EQ(cells.At(14, 24, 4), "Note");
+  struct Place {
+    int col, row;
+    const char* text;
+  };
+  const Place places[] = {{40, 1, "Ver"},   {44, 1, "1.04"},         {8, 3, "C"},
+                          {12, 3, "to"},    {2, 7, "CSV"},           {25, 6, "input"},
+                          {32, 6, "A:\\KXmadd.DAT"}, {32, 8, "A:\\KXmadd.K3"}, {37, 4, "Quit"},
+                          {6, 12, "1st"},   {14, 24, "Note"},        {6, 10, "Edit"},
+                          {11, 10, "sequence"}};
+  for (const Place& p : places)
+    EXPECT_EQ(cells.At(p.col, p.row, static_cast<int>(std::string(p.text).size())), p.text)
+        << p.col << "," << p.row;
   tmux.SendKeys("q");
   ASSERT_TRUE(WaitForFile(dir / "R"));
 }
