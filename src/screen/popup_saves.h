@@ -12,7 +12,8 @@ void RestoreTextArea();
 int SaveGraphicArea(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2);
 void RestoreGraphicArea();
 
-// What a graphic save holds, for the callers that size a pop-up.
+// What the graphic slot holds: S, W, H and the paragraphs P of each plane's
+// block, as the save worked them out.
 struct GraphicSaveInfo {
   bool held;
   uint16_t start, width, height;  // S, W, H
