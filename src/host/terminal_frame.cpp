@@ -133,7 +133,7 @@ TermFrame BuildFrame(const pc98::DisplayState& display, GraphicCells& graphics) 
           // Both halves must be there to draw the character in two columns.
           uint16_t next = col + 1 < kCols ? pc98::PeekWord(pc98::kTextCodeSegment, offset + 2) : 0;
           if (next == (code | 0x8000)) cells = 2;
-          else text = " ";
+          else text.assign(1, ' ');
         }
         if (text == " " && !reverse) continue;  // no glyph: the graphics show
         Rgb under = graphics.means()[row * kCols + col];

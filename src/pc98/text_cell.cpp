@@ -68,7 +68,7 @@ std::string CellText(uint16_t code) {
     case CellForm::RightHalf:
       break;
     case CellForm::Invalid:
-      out = " ";
+      out.assign(1, ' ');
       break;
   }
   return out;
