@@ -131,3 +131,15 @@ TEST(Terminal, ModesRestoredAfterSignals) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Terminal, WithoutCursorAddressingIsExitFour) {
+  TempDir dir;
+  TmuxSession tmux(dir.path(), "TERM=dumb " KXCV_BINARY " 2> E; echo $? > R", 80, 25);
+  ASSERT_TRUE(WaitForFile(dir / "R")) << tmux.Capture();
+  EXPECT_EQ(dir.Read("R"), "4\n");
+  EXPECT_EQ(dir.Read("E"), "kxcv: the terminal cannot place its cursor (TERM=dumb)\n");
+}
+
+}  // namespace

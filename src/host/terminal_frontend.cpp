@@ -84,8 +84,18 @@ class TerminalFrontend : public Frontend {
     if (!std::setlocale(LC_ALL, "") || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
       std::setlocale(LC_ALL, "C.UTF-8");
     if (tcgetattr(STDIN_FILENO, &gRestore.modes) != 0) return "cannot read the terminal's modes";
+    const char* term = std::getenv("TERM");
+    std::string termName = term ? term : "";
     screen_ = newterm(nullptr, stdout, stdin);
-    if (!screen_) return "cannot open the terminal (TERM=" + std::string(std::getenv("TERM") ? std::getenv("TERM") : "") + ")";
+    if (!screen_) return "cannot open the terminal (TERM=" + termName + ")";
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    if (!cup || cup == reinterpret_cast<char*>(-1)) {
+      endwin();
+      delscreen(screen_);
+      screen_ = nullptr;
+      tcsetattr(STDIN_FILENO, TCSANOW, &gRestore.modes);
+      return "the terminal cannot place its cursor (TERM=" + termName + ")";
+    }
     raw();  // CTRL+S, CTRL+Q and CTRL+C are keys of the program
     noecho();
     nonl();
