@@ -13,6 +13,7 @@
 #include <cstring>
 #include <langinfo.h>
 #include <optional>
+#include <vector>
 
 #include "host/frontend.h"
 #include "host/script_feeder.h"
@@ -20,12 +21,17 @@
 #include "host/terminal_keys.h"
 #include "pc98/display.h"
 #include "pc98/keyboard_bios.h"
+#include "pc98/memory.h"
 
 namespace host {
 namespace {
 
 constexpr int kCols = 80, kRows = 25;
-constexpr int kInputWaitMs = 20;
+constexpr int kTextBytes = kCols * kRows * 2;
+// How long one wait for the terminal's keys lasts: the program asks again
+// at once when nothing came, so this only sets how often an idle program
+// wakes up. A resize interrupts it.
+constexpr int kInputWaitMs = 100;
 
 // What the signal handlers need to put the terminal back: plain data, set
 // up before the handlers are installed.
@@ -168,11 +174,36 @@ class TerminalFrontend : public Frontend {
       if (!fits) ShowNotice();
     }
     if (!fits) return;
+    // An idle program is asked again and again: build a frame only when
+    // something the screen shows has changed.
+    std::vector<uint8_t> shown = ShownState();
+    if (last_ && shown == lastShown_) return;
+    lastShown_ = std::move(shown);
     TermFrame frame = BuildFrame(pc98::Display(), graphics_);
     std::string bytes = PaintFrame(last_ ? &*last_ : nullptr, frame, (rows - kRows) / 2 + 1,
                                    (cols - kCols) / 2 + 1, depth_);
     WriteAll(bytes.data(), bytes.size());
     last_ = std::move(frame);
+  }
+
+  // Everything a frame is made of: text VRAM, the page shown with its
+  // palette, the display switches and the cursor.
+  static std::vector<uint8_t> ShownState() {
+    const pc98::DisplayState& d = pc98::Display();
+    std::vector<uint8_t> out;
+    out.reserve(2 * kTextBytes + pc98::kPlaneCount * pc98::kPlaneBytes + 128);
+    const uint8_t* codes = pc98::Far(pc98::kTextCodeSegment, 0);
+    const uint8_t* attrs = pc98::Far(pc98::kTextAttrSegment, 0);
+    out.insert(out.end(), codes, codes + kTextBytes);
+    out.insert(out.end(), attrs, attrs + kTextBytes);
+    for (const pc98::Plane& plane : d.pages[d.shownPage & 1]) out.insert(out.end(), plane.begin(), plane.end());
+    for (const pc98::PaletteLevels& p : d.palette) out.insert(out.end(), {p.red, p.green, p.blue});
+    out.insert(out.end(), d.digital.begin(), d.digital.end());
+    out.insert(out.end(), {static_cast<uint8_t>(d.textOn), static_cast<uint8_t>(d.graphicOn),
+                           static_cast<uint8_t>(d.analogue), static_cast<uint8_t>(d.cursorShown),
+                           static_cast<uint8_t>(d.cursorOffset), static_cast<uint8_t>(d.cursorOffset >> 8),
+                           d.cursorTop, d.cursorBottom});
+    return out;
   }
 
   void ShowNotice() {
@@ -218,6 +249,7 @@ class TerminalFrontend : public Frontend {
   ColourDepth depth_ = ColourDepth::Colours256;
   GraphicCells graphics_;
   std::optional<TermFrame> last_;
+  std::vector<uint8_t> lastShown_;
   int rows_ = 0, cols_ = 0;
   bool fitted_ = false;
 };
