@@ -113,8 +113,7 @@ class TerminalFrontend : public Frontend {
     PrepareRestore();
     for (int sig : kSignals) signal(sig, OnSignal);
     std::atexit(RestoreAtExit);
-    open_ = true;
-    Present(true);
+    open_ = true;  // the first presentation clears and paints everything
     return {};
   }
 
