@@ -134,6 +134,21 @@ TEST(Terminal, ModesRestoredAfterSignals) {
 
 namespace {
 
+TEST(Terminal, TruecolorWhereOfferedElse256Colours) {
+  for (bool truecolor : {true, false}) {
+    TempDir dir;
+    std::string command = std::string(truecolor ? "COLORTERM=truecolor " : "COLORTERM= ") + KXCV_BINARY + " /G";
+    TmuxSession tmux(dir.path(), command, 80, 25);
+    std::string screen;
+    ASSERT_TRUE(tmux.WaitForText("sequence", screen)) << screen;
+    std::string coloured = tmux.Capture(true);
+    // The cyan of the reversed field-name bar, as 24-bit or palette colour.
+    EXPECT_EQ(coloured.find("48;2;0;255;255") != std::string::npos, truecolor) << coloured;
+    EXPECT_EQ(coloured.find("48;5;51") != std::string::npos, !truecolor) << coloured;
+    tmux.SendKeys("Escape");
+  }
+}
+
 TEST(Terminal, WithoutCursorAddressingIsExitFour) {
   TempDir dir;
   TmuxSession tmux(dir.path(), "TERM=dumb " KXCV_BINARY " 2> E; echo $? > R", 80, 25);

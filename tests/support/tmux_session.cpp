@@ -44,7 +44,9 @@ std::string TmuxSession::Tmux(const std::string& args) const {
   return Run("tmux -L " + socket_ + " " + args + " 2>/dev/null");
 }
 
-std::string TmuxSession::Capture() const { return Tmux("capture-pane -p -t t"); }
+std::string TmuxSession::Capture(bool escapes) const {
+  return Tmux(escapes ? "capture-pane -p -e -t t" : "capture-pane -p -t t");
+}
 
 bool TmuxSession::WaitFor(const std::function<bool(const std::string&)>& done, std::string& screen,
                           double seconds) const {

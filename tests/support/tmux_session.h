@@ -12,8 +12,8 @@ class TmuxSession {
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
-  // The pane's text, one line per row.
-  std::string Capture() const;
+  // The pane's text, one line per row; with `escapes`, its colours too.
+  std::string Capture(bool escapes = false) const;
   // Waits up to `seconds` until the capture satisfies `done`; the last
   // capture is left in `screen`.
   bool WaitFor(const std::function<bool(const std::string&)>& done, std::string& screen,
