@@ -67,6 +67,8 @@ struct AppState {
   uint8_t ShadowSlot = 8;
   uint8_t DarkEdgeSlot = 9;
   uint8_t LightEdgeSlot = 10;
+
+  uint8_t BatchRun = 0;  // Set for a batch run: nothing is drawn.
 };
 
 extern AppState App;

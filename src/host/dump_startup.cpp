@@ -26,7 +26,10 @@ std::string DumpStartupState() {
   Line(out, "OutputNames[0]", Text(App.OutputNames[0]));
   Line(out, "OutputNames[1]", Text(App.OutputNames[1]));
   std::string sequence;
-  for (FieldCode code : App.Sequence) sequence += (sequence.empty() ? "" : ",") + std::to_string(code);
+  for (FieldCode code : App.Sequence) {
+    if (!sequence.empty()) sequence += ',';
+    sequence += std::to_string(code);
+  }
   Line(out, "Sequence", sequence);
   Number(out, "GraphicFrames", App.GraphicFrames);
   Number(out, "KeepScreen", App.KeepScreen);

@@ -1,21 +1,53 @@
 #include "host/launcher.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/program_entry.h"
 #include "app/startup_state.h"
 #include "host/dump_startup.h"
+#include "host/frontend.h"
+#include "host/key_sources.h"
 #include "host/machine_setup.h"
 #include "host/options.h"
+#include "pc98/font.h"
 
 namespace host {
 namespace {
 
 constexpr int kExitHostError = 2;
-constexpr int kExitProgram = 255;
+constexpr int kExitNoDisplay = 4;
 
 void Complain(const std::string& message) { std::fprintf(stderr, "kxcv: %s\n", message.c_str()); }
+
+int RunOnDisplay(const Options& options, std::vector<ScriptStep> script, std::vector<std::string> args) {
+  if (options.display == Display::Window) {
+    Complain("the window display is not available yet (use --display=terminal or headless)");
+    return kExitNoDisplay;
+  }
+  std::string error;
+  if (!pc98::LoadFont(error)) {
+    Complain(error);
+    return kExitNoDisplay;
+  }
+  std::unique_ptr<Frontend> frontend;
+  if (options.display == Display::Headless) {
+    frontend = MakeHeadlessFrontend(std::move(script));
+  } else {
+    frontend = MakeTerminalFrontend(std::move(script), error);
+    if (!frontend) {
+      Complain(error);
+      return kExitNoDisplay;
+    }
+  }
+  AttachFrontend(*frontend);
+  int code = RunProgram(Arguments(args));
+  DetachFrontend();
+  frontend->Close();
+  return code;
+}
 
 }  // namespace
 
@@ -34,18 +66,25 @@ int RunLauncher(int argc, char** argv, char** environment) {
     std::puts("kxcv " KXCV_VERSION);
     return 0;
   }
-  std::string error = BootMachine(options, argc > 0 ? argv[0] : nullptr, environment);
+  std::vector<ScriptStep> script;
+  std::string error = LoadKeyScript(options.keys, script);
+  if (!error.empty()) {
+    Complain(error);
+    return kExitHostError;
+  }
+  error = BootMachine(options, argc > 0 ? argv[0] : nullptr, environment);
   if (!error.empty()) {
     Complain(error);
     return kExitHostError;
   }
   std::vector<std::string> args = ProgramArguments(options);
-  ReadStartUpState(args);
-  FinishStartUpState(args);
-  std::fputs(DumpStartupState().c_str(), stdout);
-  if (options.dumpStartup) return 0;
-  Complain("the screen is not built yet; the start-up state is printed above");
-  return kExitProgram;
+  if (options.dumpStartup) {
+    ReadStartUpState(args);
+    FinishStartUpState(args);
+    std::fputs(DumpStartupState().c_str(), stdout);
+    return 0;
+  }
+  return RunOnDisplay(options, std::move(script), std::move(args));
 }
 
 }  // namespace host

@@ -6,10 +6,13 @@
 #include <cstdlib>
 
 #include "host/drive_specs.h"
+#include "msdos/console.h"
 #include "msdos/environment.h"
 #include "msdos/files.h"
 #include "msdos/memory_blocks.h"
 #include "pc98/charset.h"
+#include "pc98/display.h"
+#include "pc98/keyboard_bios.h"
 #include "pc98/memory.h"
 
 namespace host {
@@ -42,6 +45,9 @@ std::string ToSjisOrBytes(const std::string& utf8) {
 
 std::string BootMachine(const Options& options, const char* argv0, char** environment) {
   pc98::ResetMemory();
+  pc98::ResetDisplay();
+  msdos::ResetConsole();
+  pc98::ResetKeyboard();
   msdos::ResetMemoryBlocks(options.memoryKib.value_or(msdos::kDefaultFreeKib));
   msdos::ResetFiles();
   const char* drives = std::getenv("KXCV_DRIVES");

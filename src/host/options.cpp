@@ -30,9 +30,9 @@ std::string ParseOne(std::string_view arg, Options& o) {
     else if (value == "window") o.display = Display::Window;
     else return "unknown display '" + value + "' (terminal, headless or window)";
   } else if (TakeValue(arg, "--keys=", value)) {
-    o.keyScripts.push_back(value);
+    o.keys.push_back({false, value});
   } else if (TakeValue(arg, "--keys-file=", value)) {
-    o.keyFiles.push_back(value);
+    o.keys.push_back({true, value});
   } else if (TakeValue(arg, "--drive=", value)) {
     o.driveSpecs.push_back(value);
   } else if (TakeValue(arg, "--memory=", value)) {

@@ -10,14 +10,18 @@ namespace host {
 
 enum class Display { Terminal, Headless, Window };
 
+struct KeySource {
+  bool isFile = false;  // --keys-file=FILE, else --keys=SCRIPT
+  std::string text;     // the script or the file name
+};
+
 struct Options {
   bool help = false;
   bool version = false;
   bool batch = false;
   bool dumpStartup = false;
   Display display = Display::Terminal;
-  std::vector<std::string> keyScripts;  // --keys=SCRIPT, in order
-  std::vector<std::string> keyFiles;    // --keys-file=FILE, in order
+  std::vector<KeySource> keys;          // --keys=SCRIPT and --keys-file=FILE, in order
   std::vector<std::string> driveSpecs;  // --drive=L=DIR[,kind], in order
   std::optional<unsigned> memoryKib;
   std::vector<std::string> programArgs;  // UTF-8, as given

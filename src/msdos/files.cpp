@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "msdos/drives.h"
+#include "pc98/busy.h"
 
 namespace msdos {
 namespace {
@@ -68,6 +69,7 @@ int OpenFile(std::string_view dosPath) {
 }
 
 int ReadFile(int handle, uint8_t* buffer, uint16_t count) {
+  pc98::Busy();  // a conversion reads all the time: the host may present
   int* fd = Slot(handle);
   if (!fd) return -1;
   if (*fd == kNulDevice) return 0;

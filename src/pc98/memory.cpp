@@ -3,15 +3,60 @@
 #include <algorithm>
 #include <array>
 
+#include "pc98/display.h"
+
 namespace pc98 {
 namespace {
+
 std::array<uint8_t, kMemorySize> memory{};
+
+constexpr uint32_t kPatternWindow = uint32_t{kPatternWindowSegment} << 4;
+
+// A store into a plane: one plane as addressed, or through the charger into
+// every plane it leaves enabled.
+void StorePlane(int plane, uint16_t offset, uint8_t value) {
+  DisplayState& d = Display();
+  auto& page = d.pages[d.drawPage & 1];
+  if (!(d.chargerMode & 0x80)) {
+    page[static_cast<size_t>(plane)][offset] = value;
+    return;
+  }
+  for (size_t p = 0; p < kPlaneCount; ++p) {
+    if (d.chargerMode & (1u << p)) continue;
+    uint8_t& byte = page[p][offset];
+    if (d.chargerMode & 0x40)
+      byte = static_cast<uint8_t>((byte & ~value) | (d.tiles[p] & value));
+    else
+      byte = d.tiles[p];
+  }
 }
 
-uint8_t Peek(uint16_t segment, uint16_t offset) { return memory[Linear(segment, offset)]; }
+}  // namespace
+
+uint8_t Peek(uint16_t segment, uint16_t offset) {
+  uint32_t linear = Linear(segment, offset);
+  uint16_t planeOffset = 0;
+  int plane = PlaneAt(linear, planeOffset);
+  if (plane >= 0) {
+    DisplayState& d = Display();
+    return d.pages[d.drawPage & 1][static_cast<size_t>(plane)][planeOffset];
+  }
+  if (linear >= kPatternWindow && linear < kPatternWindow + 32 &&
+      (memory[kPatternWindowByte] & 0x40)) {
+    uint32_t i = linear - kPatternWindow;
+    return PatternByte(static_cast<int>(i / 2), i % 2 == 0);
+  }
+  return memory[linear];
+}
 
 void Poke(uint16_t segment, uint16_t offset, uint8_t value) {
-  memory[Linear(segment, offset)] = value;
+  uint32_t linear = Linear(segment, offset);
+  uint16_t planeOffset = 0;
+  int plane = PlaneAt(linear, planeOffset);
+  if (plane >= 0)
+    StorePlane(plane, planeOffset, value);
+  else
+    memory[linear] = value;
 }
 
 uint16_t PeekWord(uint16_t segment, uint16_t offset) {

@@ -1,0 +1,104 @@
+// What the terminal frontend writes for the main screen: the bytes of the
+// first screen and of a one-row change of the record preview (one field
+// changed); and the time to composite the screen and encode a PNG.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/main_screen.h"
+#include "app/program_entry.h"
+#include "app/record_preview.h"
+#include "app/startup_state.h"
+#include "host/compositor.h"
+#include "host/machine_setup.h"
+#include "host/snapshots.h"
+#include "host/terminal_frame.h"
+#include "pc98/display.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void SetField(int code, const char* sjis) {
+  char* field = FieldOf(App.Record, static_cast<FieldCode>(code));
+  std::strncpy(field, sjis, kFieldBytes);
+}
+
+double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+void Report(const char* what, const std::string& bytes) {
+  std::printf("%-44s %7zu bytes\n", what, bytes.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "C.UTF-8");
+  const bool textLook = argc > 1 && std::strcmp(argv[1], "/G") == 0;
+  host::Options options;
+  host::BootMachine(options, "kxcv", environ);
+  std::vector<std::string> args;
+  if (textLook) args.push_back("/G");
+  StartUp(args);
+  FinishStartUpState(args);
+  DrawMainScreen();
+  std::printf("main screen, %s look\n", textLook ? "text" : "graphic");
+
+  for (host::ColourDepth depth : {host::ColourDepth::TrueColour, host::ColourDepth::Colours256}) {
+    const char* name = depth == host::ColourDepth::TrueColour ? "truecolor" : "256 colours";
+    std::printf("%s:\n", name);
+    App.Record = AddressRecord{};  // as drawn: no preview yet
+    ShowRecordPreview();
+    host::GraphicCells graphics;
+    host::TermFrame first = host::BuildFrame(pc98::Display(), graphics);
+    Report("  first screen", host::PaintFrame(nullptr, first, 1, 1, depth));
+
+    const char* values[] = {"\x82\xe2\x82\xdc\x82\xbe \x82\xbd\x82\xeb\x82\xa4", "\x8e\x52\x93\x63 \x91\xbe\x98\x59",
+                            "100-0001", "03-1234-5678", "090-1234-5678",
+                            "\x93\x8c\x8b\x9e\x93\x73\x90\xe7\x91\xe3\x93\x63\x8b\xe6 1-1", "memo"};
+    for (int code = 1; code <= 7; ++code) SetField(code, values[code - 1]);
+    ShowRecordPreview();
+    host::TermFrame filled = host::BuildFrame(pc98::Display(), graphics);
+    Report("  preview of a whole entry (7 rows)", host::PaintFrame(&first, filled, 1, 1, depth));
+
+    SetField(2, "\x8d\xb2\x93\xa1 \x89\xd4\x8e\x71");  // the name changes
+    ShowRecordPreview();
+    host::TermFrame changed = host::BuildFrame(pc98::Display(), graphics);
+    Report("  one preview row changed", host::PaintFrame(&filled, changed, 1, 1, depth));
+    Report("  nothing changed", host::PaintFrame(&changed, changed, 1, 1, depth));
+  }
+
+  const int rounds = 50;
+  std::string path = "/tmp/kxcv-bench-" + std::to_string(getpid()) + ".png";
+  Clock::duration composite{}, encode{}, frame{};
+  for (int i = 0; i < rounds; ++i) {
+    auto t0 = Clock::now();
+    host::Image image = host::Composite();
+    auto t1 = Clock::now();
+    std::string error = host::WritePng(image, path);
+    auto t2 = Clock::now();
+    if (!error.empty()) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    host::GraphicCells graphics;  // fresh: chafa runs every time
+    auto t3 = Clock::now();
+    host::BuildFrame(pc98::Display(), graphics);
+    auto t4 = Clock::now();
+    composite += t1 - t0;
+    encode += t2 - t1;
+    frame += t4 - t3;
+  }
+  unlink(path.c_str());
+  std::printf("composite 640 x 400:                 %8.2f ms\n", Millis(composite) / rounds);
+  std::printf("PNG encode and write:                %8.2f ms\n", Millis(encode) / rounds);
+  std::printf("terminal frame with chafa (uncached):%8.2f ms\n", Millis(frame) / rounds);
+  return 0;
+}

@@ -1,0 +1,27 @@
+#include "host/frontend.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "pc98/busy.h"
+#include "pc98/keyboard_bios.h"
+
+namespace host {
+
+void AttachFrontend(Frontend& frontend) {
+  pc98::SetBusyHook([&frontend] { frontend.Present(); });
+  pc98::SetKeyWaitHook([&frontend] { return frontend.WaitForInput(); });
+  pc98::SetNoMoreKeysHook([&frontend] {
+    frontend.Close();
+    std::fputs("kxcv: the key script ran out while the program waits for a key\n", stderr);
+    std::exit(3);
+  });
+}
+
+void DetachFrontend() {
+  pc98::SetBusyHook(nullptr);
+  pc98::SetKeyWaitHook(nullptr);
+  pc98::SetNoMoreKeysHook(nullptr);
+}
+
+}  // namespace host

@@ -1,0 +1,67 @@
+// The screen as terminal cells: each of the 80 x 25 cells becomes one
+// terminal character with a foreground and background colour; a
+// double-byte character takes two columns.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/compositor.h"
+
+namespace host {
+
+struct TermCell {
+  std::string text = " ";  // UTF-8; empty for the second column of a wide character
+  Rgb fg{255, 255, 255}, bg{};
+  bool operator==(const TermCell&) const = default;
+};
+
+struct TermFrame {
+  std::vector<TermCell> cells = std::vector<TermCell>(80 * 25);
+  bool cursorShown = false;
+  int cursorCol = 0, cursorRow = 0;  // 0-based
+  bool cursorShort = false;          // the bottom lines only
+  TermCell& at(int col, int row) { return cells[row * 80 + col]; }
+  const TermCell& at(int col, int row) const { return cells[row * 80 + col]; }
+};
+
+// Turns the graphic layer into cells of block symbols with colours
+// (chafa), keeping the last result while the layer does not change.
+class GraphicCells {
+ public:
+  GraphicCells();
+  ~GraphicCells();
+  GraphicCells(const GraphicCells&) = delete;
+  GraphicCells& operator=(const GraphicCells&) = delete;
+
+  // The cells for the graphic layer `image`, and each cell's mean colour.
+  void Update(const Image& image);
+  const std::vector<TermCell>& cells() const { return cells_; }
+  const std::vector<Rgb>& means() const { return means_; }
+
+ private:
+  struct Chafa;
+  std::unique_ptr<Chafa> chafa_;
+  std::vector<Rgb> last_;
+  std::vector<TermCell> cells_;
+  std::vector<Rgb> means_;
+};
+
+// The frame of the machine's display now: text cells with a visible glyph
+// as real characters over the graphic colour beneath, the others as the
+// graphic cells.
+TermFrame BuildFrame(const pc98::DisplayState& display, GraphicCells& graphics);
+
+enum class ColourDepth { TrueColour, Colours256 };
+
+// The bytes that turn the terminal showing `before` into showing `after`,
+// with the screen's top-left cell at the 1-based terminal position
+// (top, left); everything when `full` (after a clear).
+std::string PaintFrame(const TermFrame* before, const TermFrame& after, int top, int left,
+                       ColourDepth depth);
+
+// The xterm 256-colour index nearest to a colour.
+int Colour256(Rgb c);
+
+}  // namespace host

@@ -1,0 +1,265 @@
+// The terminal display: ncursesw owns the terminal's modes and its keys;
+// the screen is written as changed cells only (terminal_frame.cpp).
+#include <ncurses.h>
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+#include <optional>
+#include <vector>
+
+#include "host/frontend.h"
+#include "host/script_feeder.h"
+#include "host/terminal_frame.h"
+#include "host/terminal_keys.h"
+#include "pc98/display.h"
+#include "pc98/keyboard_bios.h"
+#include "pc98/memory.h"
+
+namespace host {
+namespace {
+
+constexpr int kCols = 80, kRows = 25;
+constexpr int kTextBytes = kCols * kRows * 2;
+// How long one wait for the terminal's keys lasts: the program asks again
+// at once when nothing came, so this only sets how often an idle program
+// wakes up. A resize interrupts it.
+constexpr int kInputWaitMs = 100;
+
+// What the signal handlers need to put the terminal back: plain data, set
+// up before the handlers are installed.
+struct Restore {
+  bool active = false;
+  termios modes{};
+  char sequence[128] = {};
+  size_t length = 0;
+};
+Restore gRestore;
+
+void WriteAll(const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(STDOUT_FILENO, data, size);
+    if (n <= 0) return;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+// Async-signal-safe: write(2) and tcsetattr(3) only.
+void RestoreTerminalNow() {
+  if (!gRestore.active) return;
+  gRestore.active = false;
+  WriteAll(gRestore.sequence, gRestore.length);
+  tcsetattr(STDIN_FILENO, TCSANOW, &gRestore.modes);
+}
+
+void RestoreAtExit() { RestoreTerminalNow(); }
+
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+void OnSignal(int sig) {
+  RestoreTerminalNow();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+ColourDepth DetectDepth() {
+  const char* colorterm = std::getenv("COLORTERM");
+  if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
+    return ColourDepth::TrueColour;
+  if (tigetflag(const_cast<char*>("RGB")) > 0 || tigetflag(const_cast<char*>("Tc")) > 0)
+    return ColourDepth::TrueColour;
+  return ColourDepth::Colours256;
+}
+
+class TerminalFrontend : public Frontend {
+ public:
+  TerminalFrontend(std::vector<ScriptStep> script) : feeder_(std::move(script)) {}
+  ~TerminalFrontend() override { Close(); }
+
+  std::string Open() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+      return "the terminal display needs a terminal (or use --display=headless)";
+    if (!std::setlocale(LC_ALL, "") || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+      std::setlocale(LC_ALL, "C.UTF-8");
+    if (tcgetattr(STDIN_FILENO, &gRestore.modes) != 0) return "cannot read the terminal's modes";
+    const char* term = std::getenv("TERM");
+    std::string termName = term ? term : "";
+    screen_ = newterm(nullptr, stdout, stdin);
+    if (!screen_) return "cannot open the terminal (TERM=" + termName + ")";
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    if (!cup || cup == reinterpret_cast<char*>(-1)) {
+      endwin();
+      delscreen(screen_);
+      screen_ = nullptr;
+      tcsetattr(STDIN_FILENO, TCSANOW, &gRestore.modes);
+      return "the terminal cannot place its cursor (TERM=" + termName + ")";
+    }
+    raw();  // CTRL+S, CTRL+Q and CTRL+C are keys of the program
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    set_escdelay(25);
+    curs_set(0);
+    refresh();
+    depth_ = DetectDepth();
+    PrepareRestore();
+    for (int sig : kSignals) signal(sig, OnSignal);
+    std::atexit(RestoreAtExit);
+    open_ = true;  // the first presentation clears and paints everything
+    return {};
+  }
+
+  bool WaitForInput() override {
+    Present(false);
+    if (!feeder_.done()) {
+      switch (feeder_.Feed()) {
+        case ScriptFeeder::Result::Typed:
+          return true;
+        case ScriptFeeder::Result::Done:
+          break;
+        case ScriptFeeder::Result::Failed:
+          Close();
+          std::fprintf(stderr, "kxcv: %s\n", feeder_.error().c_str());
+          std::exit(2);
+      }
+    }
+    return ReadTerminal();
+  }
+
+  void Present() override { Present(false); }
+
+  void Close() override {
+    if (!open_) return;
+    open_ = false;
+    WriteAll("\x1b[0m\x1b[0 q\x1b[?25h", 15);
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    gRestore.active = false;
+    tcsetattr(STDIN_FILENO, TCSANOW, &gRestore.modes);
+    for (int sig : kSignals) signal(sig, SIG_DFL);
+  }
+
+ private:
+  void PrepareRestore() {
+    std::string seq = "\x1b[0m\x1b[0 q\x1b[?25h";
+    if (const char* rmcup = tigetstr(const_cast<char*>("rmcup")); rmcup && rmcup != reinterpret_cast<char*>(-1))
+      seq += rmcup;
+    gRestore.length = std::min(seq.size(), sizeof gRestore.sequence);
+    std::memcpy(gRestore.sequence, seq.data(), gRestore.length);
+    gRestore.active = true;
+  }
+
+  // Presents the machine's screen: only what changed since the last time,
+  // everything after a resize.
+  void Present(bool full) {
+    int rows = LINES, cols = COLS;
+    bool fits = rows >= kRows && cols >= kCols;
+    if (full || rows != rows_ || cols != cols_ || fits != fitted_) {
+      rows_ = rows;
+      cols_ = cols;
+      fitted_ = fits;
+      last_.reset();
+      std::string clear = "\x1b[0m\x1b[?25l\x1b[2J";
+      WriteAll(clear.data(), clear.size());
+      if (!fits) ShowNotice();
+    }
+    if (!fits) return;
+    // An idle program is asked again and again: build a frame only when
+    // something the screen shows has changed.
+    std::vector<uint8_t> shown = ShownState();
+    if (last_ && shown == lastShown_) return;
+    lastShown_ = std::move(shown);
+    TermFrame frame = BuildFrame(pc98::Display(), graphics_);
+    std::string bytes = PaintFrame(last_ ? &*last_ : nullptr, frame, (rows - kRows) / 2 + 1,
+                                   (cols - kCols) / 2 + 1, depth_);
+    WriteAll(bytes.data(), bytes.size());
+    last_ = std::move(frame);
+  }
+
+  // Everything a frame is made of: text VRAM, the page shown with its
+  // palette, the display switches and the cursor.
+  static std::vector<uint8_t> ShownState() {
+    const pc98::DisplayState& d = pc98::Display();
+    std::vector<uint8_t> out;
+    out.reserve(2 * kTextBytes + pc98::kPlaneCount * pc98::kPlaneBytes + 128);
+    const uint8_t* codes = pc98::Far(pc98::kTextCodeSegment, 0);
+    const uint8_t* attrs = pc98::Far(pc98::kTextAttrSegment, 0);
+    out.insert(out.end(), codes, codes + kTextBytes);
+    out.insert(out.end(), attrs, attrs + kTextBytes);
+    for (const pc98::Plane& plane : d.pages[d.shownPage & 1]) out.insert(out.end(), plane.begin(), plane.end());
+    for (const pc98::PaletteLevels& p : d.palette) out.insert(out.end(), {p.red, p.green, p.blue});
+    out.insert(out.end(), d.digital.begin(), d.digital.end());
+    out.insert(out.end(), {static_cast<uint8_t>(d.textOn), static_cast<uint8_t>(d.graphicOn),
+                           static_cast<uint8_t>(d.analogue), static_cast<uint8_t>(d.cursorShown),
+                           static_cast<uint8_t>(d.cursorOffset), static_cast<uint8_t>(d.cursorOffset >> 8),
+                           d.cursorTop, d.cursorBottom});
+    return out;
+  }
+
+  void ShowNotice() {
+    const std::string lines[] = {
+        "kxcv needs a terminal of at least 80 x 25 characters;",
+        "this one has " + std::to_string(cols_) + " x " + std::to_string(rows_) + ". Please enlarge it."};
+    std::string out;
+    for (int i = 0; i < 2; ++i) {
+      int row = std::max(1, rows_ / 2 + i);
+      int col = std::max(1, (cols_ - static_cast<int>(lines[i].size())) / 2 + 1);
+      out += "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H" + lines[i];
+    }
+    WriteAll(out.data(), out.size());
+  }
+
+  // Waits a short while for the terminal's keys and pushes them. False when
+  // the terminal has gone (end of input).
+  bool ReadTerminal() {
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    int ready = poll(&fd, 1, kInputWaitMs);
+    if (ready > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fd.revents & POLLIN)) return false;
+    // Even without input: a resize shows up as a key.
+    nodelay(stdscr, TRUE);
+    wint_t ch;
+    int kind;
+    while ((kind = get_wch(&ch)) != ERR) {
+      if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+        refresh();  // ncurses repaints its own (empty) window after a resize: first
+        Present(true);
+        continue;
+      }
+      TypedKey key;
+      if (!TerminalKey(static_cast<int>(ch), kind == KEY_CODE_YES, key)) continue;
+      pc98::SetShiftHeld(key.shift);
+      for (uint16_t w : key.words) pc98::PushKey(w);
+    }
+    return true;
+  }
+
+  ScriptFeeder feeder_;
+  SCREEN* screen_ = nullptr;
+  bool open_ = false;
+  ColourDepth depth_ = ColourDepth::Colours256;
+  GraphicCells graphics_;
+  std::optional<TermFrame> last_;
+  std::vector<uint8_t> lastShown_;
+  int rows_ = 0, cols_ = 0;
+  bool fitted_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Frontend> MakeTerminalFrontend(std::vector<ScriptStep> script, std::string& error) {
+  auto frontend = std::make_unique<TerminalFrontend>(std::move(script));
+  error = frontend->Open();
+  if (!error.empty()) return nullptr;
+  return frontend;
+}
+
+}  // namespace host

@@ -1,0 +1,16 @@
+// Long work: machine services that the program calls often while it works
+// (file reads) call Busy(), which hands over to the host at most every
+// 16 ms so that it can present the screen. Never per store into VRAM.
+#pragma once
+
+#include <functional>
+
+namespace pc98 {
+
+constexpr int kPresentIntervalMs = 16;
+
+using BusyHook = std::function<void()>;
+void SetBusyHook(BusyHook hook);
+void Busy();
+
+}  // namespace pc98

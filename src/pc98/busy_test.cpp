@@ -1,0 +1,27 @@
+#include "pc98/busy.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace pc98 {
+namespace {
+
+TEST(Busy, HandsOverAtMostOncePerInterval) {
+  int presented = 0;
+  SetBusyHook([&] { ++presented; });
+  for (int i = 0; i < 100; ++i) Busy();  // well within one interval
+  EXPECT_LE(presented, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(kPresentIntervalMs + 5));
+  Busy();
+  EXPECT_GE(presented, 1);
+  int before = presented;
+  Busy();
+  EXPECT_EQ(presented, before);
+  SetBusyHook(nullptr);
+  Busy();
+  EXPECT_EQ(presented, before);
+}
+
+}  // namespace
+}  // namespace pc98

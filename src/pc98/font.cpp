@@ -1,0 +1,177 @@
+#include "pc98/font.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <unordered_map>
+
+#include "pc98/byte_charset.h"
+#include "pc98/charset.h"
+#include "pc98/text_cell.h"
+
+namespace pc98 {
+namespace {
+
+// One Unifont glyph: 16 rows, 8 or 16 pixels wide.
+struct Glyph {
+  bool wide = false;
+  Pattern16 rows{};  // wide: two bytes a row; narrow: one byte a row, first 16 bytes
+};
+
+struct Font {
+  std::string path = kDefaultFontFile;
+  bool loaded = false;
+  bool ok = false;
+  std::string error;
+  std::unordered_map<char32_t, Glyph> glyphs;
+};
+
+Font& TheFont() {
+  static Font font;
+  return font;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// "XXXX:HEX..." with 32 hex digits (8 wide) or 64 (16 wide).
+bool ParseLine(const std::string& line, char32_t& code, Glyph& glyph) {
+  size_t colon = line.find(':');
+  if (colon == std::string::npos || colon == 0 || colon > 6) return false;
+  code = 0;
+  for (size_t i = 0; i < colon; ++i) {
+    int d = HexDigit(line[i]);
+    if (d < 0) return false;
+    code = code * 16 + static_cast<char32_t>(d);
+  }
+  std::string_view hex(line.data() + colon + 1, line.size() - colon - 1);
+  while (!hex.empty() && (hex.back() == '\r' || hex.back() == ' ')) hex.remove_suffix(1);
+  if (hex.size() != 32 && hex.size() != 64) return false;
+  glyph.wide = hex.size() == 64;
+  for (size_t i = 0; i < hex.size() / 2; ++i) {
+    int hi = HexDigit(hex[2 * i]), lo = HexDigit(hex[2 * i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    glyph.rows[i] = static_cast<uint8_t>(hi * 16 + lo);
+  }
+  return true;
+}
+
+// Loaded on first use: the file has some 57 000 glyphs and most runs need a
+// few hundred of them, but one pass over it is quick enough.
+const Font& LoadedFont() {
+  Font& font = TheFont();
+  if (font.loaded) return font;
+  font.loaded = true;
+  std::ifstream in(font.path);
+  if (!in) {
+    font.error = "cannot read the font file " + font.path + ": " + std::strerror(errno) +
+                 " (it comes with the Debian package unifont)";
+    return font;
+  }
+  std::string line;
+  char32_t code;
+  Glyph glyph;
+  while (std::getline(in, line))
+    if (ParseLine(line, code, glyph)) font.glyphs[code] = glyph;
+  if (font.glyphs.empty()) {
+    font.error = "the font file " + font.path + " holds no glyphs";
+    return font;
+  }
+  font.ok = true;
+  return font;
+}
+
+const Glyph* FindGlyph(char32_t code) {
+  const Font& font = LoadedFont();
+  auto it = font.glyphs.find(code);
+  return it == font.glyphs.end() ? nullptr : &it->second;
+}
+
+// The first code point of UTF-8 text, if any.
+std::optional<char32_t> FirstCodePoint(const std::string& utf8) {
+  if (utf8.empty()) return std::nullopt;
+  auto b = [&](size_t i) { return static_cast<unsigned char>(utf8[i]); };
+  unsigned char c = b(0);
+  if (c < 0x80) return c;
+  size_t n = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+  if (utf8.size() <= n) return std::nullopt;
+  char32_t cp = c & (0x3F >> n);
+  for (size_t i = 1; i <= n; ++i) cp = (cp << 6) | (b(i) & 0x3F);
+  return cp;
+}
+
+// An 8-pixel row from a 16-pixel one: each pair of pixels becomes one,
+// set when either is. Squeezing keeps the whole symbol visible, where its
+// left half alone would cut it in two.
+uint8_t Squeeze(uint8_t left, uint8_t right) {
+  unsigned row = (unsigned{left} << 8) | right, out = 0;
+  for (int i = 0; i < 8; ++i)
+    if (row & (0xC000u >> (2 * i))) out |= 0x80u >> i;
+  return static_cast<uint8_t>(out);
+}
+
+// A 16-pixel row from an 8-pixel one: each pixel doubled, so that line
+// pieces still meet their neighbours and a full-width form looks wide.
+void Stretch(uint8_t row, uint8_t& left, uint8_t& right) {
+  unsigned out = 0;
+  for (int i = 0; i < 8; ++i)
+    if (row & (0x80u >> i)) out |= 0xC000u >> (2 * i);
+  left = static_cast<uint8_t>(out >> 8);
+  right = static_cast<uint8_t>(out);
+}
+
+Pattern8 NarrowPattern(char32_t code) {
+  Pattern8 p{};
+  const Glyph* g = FindGlyph(code);
+  if (!g) return p;
+  for (int r = 0; r < 16; ++r) p[r] = g->wide ? Squeeze(g->rows[2 * r], g->rows[2 * r + 1]) : g->rows[r];
+  return p;
+}
+
+}  // namespace
+
+void SetFontFile(const std::string& path) {
+  Font& font = TheFont();
+  font = Font{};
+  font.path = path;
+}
+
+bool LoadFont(std::string& error) {
+  const Font& font = LoadedFont();
+  error = font.error;
+  return font.ok;
+}
+
+Pattern8 BytePattern(uint8_t code) { return NarrowPattern(ByteCodePoint(code)); }
+
+Pattern16 JisPattern(uint8_t j1, uint8_t j2) {
+  Pattern16 p{};
+  if (j1 < 0x21 || j1 > 0x7E || j2 < 0x21 || j2 > 0x7E) return p;
+  if (j1 >= 0x29 && j1 <= 0x2B) {
+    Pattern8 half = BytePattern(HalfWidthJisByte(j1, j2));
+    for (int r = 0; r < 16; ++r) p[2 * r] = half[r];
+    return p;
+  }
+  uint8_t s[2];
+  JisToSjis(j1, j2, s[0], s[1]);
+  std::optional<std::string> utf8 = SjisToUtf8(std::string_view(reinterpret_cast<char*>(s), 2));
+  std::optional<char32_t> code = utf8 ? FirstCodePoint(*utf8) : std::nullopt;
+  const Glyph* g = code ? FindGlyph(*code) : nullptr;
+  if (!g) return p;
+  for (int r = 0; r < 16; ++r) {
+    if (g->wide) {
+      p[2 * r] = g->rows[2 * r];
+      p[2 * r + 1] = g->rows[2 * r + 1];
+    } else {
+      Stretch(g->rows[r], p[2 * r], p[2 * r + 1]);
+    }
+  }
+  return p;
+}
+
+}  // namespace pc98

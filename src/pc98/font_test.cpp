@@ -1,0 +1,82 @@
+#include "pc98/font.h"
+
+#include <gtest/gtest.h>
+
+namespace pc98 {
+namespace {
+
+Pattern8 Rows8(std::initializer_list<uint8_t> rows) {
+  Pattern8 p{};
+  std::copy(rows.begin(), rows.end(), p.begin());
+  return p;
+}
+
+TEST(Font, SingleByteCodesComeFromTheirUnicodeGlyphs) {
+  // Unifont's "A" (0041) and the half-width katakana "ｱ" (FF71), both 8 wide.
+  EXPECT_EQ(BytePattern('A'), Rows8({0, 0, 0, 0, 0x18, 0x24, 0x24, 0x42, 0x42, 0x7E, 0x42, 0x42, 0x42,
+                                     0x42, 0, 0}));
+  EXPECT_EQ(BytePattern(0xB1), Rows8({0, 0, 0x7F, 0x01, 0x09, 0x0A, 0x0A, 0x08, 0x08, 0x08, 0x08,
+                                      0x10, 0x10, 0x20, 0x20, 0}));
+  // The horizontal frame line 95h is U+2500: one full row.
+  Pattern8 line = BytePattern(0x95);
+  EXPECT_EQ(line[7], 0xFF);
+  EXPECT_EQ(line[6], 0x00);
+}
+
+TEST(Font, WideGlyphIsSqueezedIntoAnEightPixelCell) {
+  // 01h shows as U+2401, a 16-wide glyph; its row 5 is 39h 92h:
+  // 0011 1001 1001 0010 -> pairs 00 11 10 01 10 01 00 10 -> 0111 1101.
+  EXPECT_EQ(BytePattern(0x01)[5], 0x7D);
+}
+
+TEST(Font, DoubleByteCharacters) {
+  // JIS 2422 is the hiragana "あ" (U+3042): the 16 x 16 glyph as it stands.
+  Pattern16 a = JisPattern(0x24, 0x22);
+  EXPECT_EQ(a[0], 0x00);
+  EXPECT_EQ(a[2], 0x01);
+  EXPECT_EQ(a[6], 0x01);
+  EXPECT_EQ(a[7], 0x60);
+  EXPECT_EQ(a[8], 0x1F);
+  EXPECT_EQ(a[9], 0x80);
+  // JIS 2821 is the line U+2500, 8 wide in the font: stretched to 16.
+  Pattern16 line = JisPattern(0x28, 0x21);
+  EXPECT_EQ(line[14], 0xFF);
+  EXPECT_EQ(line[15], 0xFF);
+  // NEC row 2Dh: the circled one.
+  Pattern16 one = JisPattern(0x2D, 0x21);
+  EXPECT_EQ(one[0], 0x07);
+  EXPECT_EQ(one[1], 0xC0);
+}
+
+TEST(Font, HalfWidthRowsUseTheLeftBytes) {
+  Pattern16 p = JisPattern(0x29, 'A');
+  Pattern8 ascii = BytePattern('A');
+  for (int r = 0; r < 16; ++r) {
+    EXPECT_EQ(p[2 * r], ascii[r]) << r;
+    EXPECT_EQ(p[2 * r + 1], 0) << r;
+  }
+  Pattern16 kana = JisPattern(0x2A, 0x31);  // B1h, "ｱ"
+  EXPECT_EQ(kana[4], BytePattern(0xB1)[2]);
+}
+
+TEST(Font, CodesWithoutAGlyphAreBlank) {
+  const Pattern16 blank{};
+  EXPECT_EQ(JisPattern(0x2F, 0x21), blank);  // an empty row of JIS X 0208
+  EXPECT_EQ(JisPattern(0x20, 0x21), blank);  // outside the table
+  EXPECT_EQ(JisPattern(0x30, 0x7F), blank);
+}
+
+TEST(Font, MissingFileIsAnErrorNotACrash) {
+  SetFontFile("/nonexistent/unifont_jp.hex");
+  std::string error;
+  EXPECT_FALSE(LoadFont(error));
+  EXPECT_NE(error.find("/nonexistent/unifont_jp.hex"), std::string::npos) << error;
+  EXPECT_EQ(JisPattern(0x24, 0x22), Pattern16{});
+  EXPECT_EQ(BytePattern('A'), Pattern8{});
+  SetFontFile(kDefaultFontFile);
+  EXPECT_TRUE(LoadFont(error)) << error;
+  EXPECT_NE(BytePattern('A'), Pattern8{});
+}
+
+}  // namespace
+}  // namespace pc98

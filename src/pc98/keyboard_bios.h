@@ -1,0 +1,42 @@
+// The keyboard BIOS: INT 18h 00h and 05h over the key buffer in the BIOS
+// work area (16 words at 0000:0502, head 0000:0524, tail 0000:0526, count
+// 0000:0528; shift state 0000:053A), and port 41h (the last scan code).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace pc98 {
+
+void ResetKeyboard();
+
+// Puts a key word (scan code high, character low) into the buffer, as the
+// keyboard interrupt does; false when the buffer is full.
+bool PushKey(uint16_t key);
+// Whether a key waits in the buffer.
+bool KeyWaiting();
+// The shift state byte's SHIFT bit (0000:053A bit 0), as the keyboard sets it.
+void SetShiftHeld(bool held);
+// Port 41h: the scan code of the key pushed last.
+uint8_t LastScanCode();
+
+// INT 18h 00h: the next key word, waiting for one.
+uint16_t ReadKey();
+// INT 18h 05h: the next key word and true, or false when none waits. The
+// program polls it when it waits for an answer, so an empty buffer lets the
+// host present the screen and offer a key first (the wait hook, briefly).
+bool PollKey(uint16_t& key);
+// The next key word without asking the host: for reads that only empty the
+// buffer (the console's flush), which must not draw scripted keys in.
+bool TakeKey(uint16_t& key);
+
+// Called while ReadKey or PollKey has nothing to return: the host presents
+// the screen and waits on its input for a short while, pushing keys. It
+// returns false when no key can ever come (the key script ran out); the
+// caller then ends the run through the hook of SetNoMoreKeysHook.
+using KeyWaitHook = std::function<bool()>;
+void SetKeyWaitHook(KeyWaitHook hook);
+using NoMoreKeysHook = std::function<void()>;
+void SetNoMoreKeysHook(NoMoreKeysHook hook);
+
+}  // namespace pc98
