@@ -54,6 +54,10 @@ struct AppState {
   AddressRecord Record{};
   int16_t ColumnCount = kFieldCount;
 
+  // Set for a conversion run from the shell, without the screen: message
+  // boxes then go to the error output and answer themselves.
+  uint8_t BatchRun = 0;
+
   // The highlighted menu command, 1 Quit ... 5 Edit.
   int16_t CurrentCommand = 2;
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/batch_run.h"
 #include "app/startup_state.h"
 #include "host/dump_startup.h"
 #include "host/machine_setup.h"
@@ -40,6 +41,7 @@ int RunLauncher(int argc, char** argv, char** environment) {
     return kExitHostError;
   }
   std::vector<std::string> args = ProgramArguments(options);
+  if (options.batch) return RunBatch(args);
   ReadStartUpState(args);
   FinishStartUpState(args);
   std::fputs(DumpStartupState().c_str(), stdout);

@@ -1,0 +1,4 @@
+#include "app/record_preview.h"
+
+// The main screen is not built yet, so there is no preview zone to draw.
+void ShowRecordPreview() {}
