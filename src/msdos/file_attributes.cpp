@@ -47,7 +47,9 @@ bool DeleteFile(std::string_view dosPath) {
   if (!path || lstat(path->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
   if (!S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR)) return false;
   if (!ParentWritable(*path)) return false;
-  return unlink(path->c_str()) == 0;
+  if (unlink(path->c_str()) != 0) return false;
+  NoteEntryRemoved(*path);
+  return true;
 }
 
 bool RenameFile(std::string_view fromPath, std::string_view toPath) {
@@ -56,7 +58,11 @@ bool RenameFile(std::string_view fromPath, std::string_view toPath) {
   if (!from || !to || to->nulDevice || to->exists) return false;
   if (!ParentWritable(*from) || !ParentWritable(to->path)) return false;
   // NOREPLACE: a target made since the check above is not overwritten either.
-  return renameat2(AT_FDCWD, from->c_str(), AT_FDCWD, to->path.c_str(), RENAME_NOREPLACE) == 0;
+  if (renameat2(AT_FDCWD, from->c_str(), AT_FDCWD, to->path.c_str(), RENAME_NOREPLACE) != 0)
+    return false;
+  NoteEntryRemoved(*from);
+  NoteEntryAdded(to->path);
+  return true;
 }
 
 }  // namespace msdos

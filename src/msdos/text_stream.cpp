@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "msdos/drives.h"
@@ -113,6 +115,7 @@ int OpenTextForAppending(std::string_view dosPath) {
   // O_NONBLOCK so that a FIFO without a reader fails instead of stalling.
   int fd = open(host->path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return -1;
+  if (!host->exists) NoteEntryAdded(host->path);
   if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) {
     close(fd);
     return -1;
@@ -127,29 +130,38 @@ int ReadTextLine(int stream, char* buffer, int count) {
   int stored = 0;
   while (stored < count) {
     if (s->pos == s->end && !Fill(*s)) break;
-    char c = s->buffer[s->pos];
-    if (c == kEndOfText) {
+    // Copy the plain run up to the next CR, LF or 1Ah in one go: lines are
+    // read by the hundred thousand.
+    const char* from = s->buffer.get() + s->pos;
+    size_t window = std::min(s->end - s->pos, static_cast<size_t>(count - stored));
+    const void* lf = std::memchr(from, '\n', window);
+    size_t run = lf ? static_cast<size_t>(static_cast<const char*>(lf) - from) + 1 : window;
+    for (char special : {'\r', kEndOfText}) {
+      const void* at = std::memchr(from, special, run);
+      if (at) run = static_cast<size_t>(static_cast<const char*>(at) - from);
+    }
+    std::memcpy(buffer + stored, from, run);
+    stored += static_cast<int>(run);
+    s->pos += run;
+    if (run > 0 && buffer[stored - 1] == '\n') break;
+    if (s->pos == s->end || stored == count) continue;
+    if (s->buffer[s->pos] == kEndOfText) {
       s->ended = true;
       s->pos = s->end = 0;
       break;
     }
+    // A CR: CR LF is one line end; a CR before anything else stays itself.
     ++s->pos;
-    if (c == '\r') {
-      // CR LF is one line end; a CR before anything else stays itself.
-      if (s->pos == s->end && !Fill(*s)) {
-        buffer[stored++] = '\r';
-        break;
-      }
-      if (s->buffer[s->pos] == '\n') {
-        ++s->pos;
-        buffer[stored++] = '\n';
-        break;
-      }
+    if (s->pos == s->end && !Fill(*s)) {
       buffer[stored++] = '\r';
-      continue;
+      break;
     }
-    buffer[stored++] = c;
-    if (c == '\n') break;
+    if (s->buffer[s->pos] == '\n') {
+      ++s->pos;
+      buffer[stored++] = '\n';
+      break;
+    }
+    buffer[stored++] = '\r';
   }
   return stored;
 }
@@ -157,11 +169,21 @@ int ReadTextLine(int stream, char* buffer, int count) {
 bool WriteText(int stream, std::string_view text) {
   Stream* s = Find(stream);
   if (!s || !s->writing || s->failed) return false;
-  for (char c : text) {
-    // Room for CR LF.
-    if (s->pos + 2 > kBufferBytes && !Flush(*s)) return false;
-    if (c == '\n') s->buffer[s->pos++] = '\r';
-    s->buffer[s->pos++] = c;
+  while (!text.empty()) {
+    // Room for a run of at least one byte and the CR LF after it.
+    if (s->pos + 3 > kBufferBytes && !Flush(*s)) return false;
+    size_t room = kBufferBytes - s->pos - 2;
+    const void* lf = std::memchr(text.data(), '\n', std::min(room + 1, text.size()));
+    size_t run = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text.data())
+                    : std::min(room, text.size());
+    std::memcpy(s->buffer.get() + s->pos, text.data(), run);
+    s->pos += run;
+    text.remove_prefix(run);
+    if (lf) {
+      s->buffer[s->pos++] = '\r';
+      s->buffer[s->pos++] = '\n';
+      text.remove_prefix(1);
+    }
   }
   return true;
 }
