@@ -3,22 +3,12 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include "app/app_state.h"
-#include "msdos/temp_drive_for_tests.h"
+#include "convert/convert_test_support.h"
 
 namespace {
 
-class ChannelsTest : public TempDriveTest {
+class ChannelsTest : public ConvertTest {
  protected:
-  void SetUp() override {
-    TempDriveTest::SetUp();
-    SetDefaults();
-    ResetChannels();
-  }
-  void TearDown() override {
-    CloseAllChannels(kAbort);
-    TempDriveTest::TearDown();
-  }
   // Replaces `name` with `lines` through channel 2.
   int Replace(const char* name, std::initializer_list<const char*> lines, CloseHow how = kCommit) {
     EXPECT_EQ(OpenChannel(name, kReplaceKind, 2), kOpened);

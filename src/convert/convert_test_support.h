@@ -9,7 +9,7 @@
 #include "convert/channels.h"
 #include "msdos/temp_drive_for_tests.h"
 
-class FormatTest : public TempDriveTest {
+class ConvertTest : public TempDriveTest {
  protected:
   void SetUp() override {
     TempDriveTest::SetUp();

@@ -18,7 +18,7 @@ void SkipBlanks(const char* line, size_t& pos) {
 }
 
 void Append(std::string_view text) {
-  std::memcpy(CsvLine.text.data() + CsvLine.length, text.data(), text.size());
+  if (!text.empty()) std::memcpy(CsvLine.text.data() + CsvLine.length, text.data(), text.size());
   CsvLine.length += text.size();
   CsvLine.text[CsvLine.length] = '\0';
 }

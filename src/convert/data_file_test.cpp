@@ -4,7 +4,7 @@
 
 namespace {
 
-using DataFileTest = FormatTest;
+using DataFileTest = ConvertTest;
 
 const std::string kSep = std::string(kSeparatorLine) + "\r\n";
 
