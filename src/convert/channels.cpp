@@ -123,7 +123,8 @@ uint32_t ChannelSize(int slot) {
   int64_t size = msdos::SeekTextEnd(c->stream);
   bool back = msdos::SeekTextStart(c->stream);
   if (!back || size <= 0) return 0;
-  return static_cast<uint32_t>(size);
+  // A file of 4 GiB or more must not wrap round to look empty.
+  return size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size);
 }
 
 int FileExists(std::string_view path) { return msdos::GetFileAttributes(path) >= 0 ? 1 : 0; }

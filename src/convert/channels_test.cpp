@@ -140,6 +140,12 @@ TEST_F(ChannelsTest, SizeAndExistence) {
   EXPECT_STREQ(line.data(), "ab");
   EXPECT_EQ(ReadLine(line, 3), 1);  // the text ends at 1Ah
   EXPECT_EQ(ChannelSize(4), 0u);
+  CloseAllChannels(kAbort);
+  // 4 GiB exactly (a sparse file) would wrap round to 0, "no data".
+  Write("HUGE.TXT", "");
+  std::filesystem::resize_file(HostPath("HUGE.TXT"), 1ull << 32);
+  ASSERT_EQ(OpenChannel("A:\\HUGE.TXT", kReadKind, 1), kOpened);
+  EXPECT_EQ(ChannelSize(1), UINT32_MAX);
   EXPECT_EQ(FileExists("A:\\DIR.X"), 1);
   EXPECT_EQ(FileExists("A:\\in.txt"), 1);
   EXPECT_EQ(FileExists("A:\\MISSING"), 0);
