@@ -2,8 +2,10 @@
 
 bench.py KXCV [--keep]: generates the data in a temporary directory, checks
 that kxcv and both peers produce the expected bytes, then prints the best of
-three times of each, its ratio to the floor, and the peak memory of every
-kxcv run."""
+five times of each, its ratio to the floor, and the peak memory of every
+kxcv run. The floor syncs every output file to disk before closing it, as
+kxcv does; the peers do not, so the floor is also timed without the syncs
+to show what they cost."""
 import os
 import random
 import shutil
@@ -17,7 +19,7 @@ PIECE = 160
 SEP = b";" + b"-" * 47
 END = b"ADDRES_DAT_END:"
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROUNDS = 3
+ROUNDS = 5
 
 
 def sjis(text):
@@ -102,13 +104,15 @@ FLOOR = """
 import os, sys
 data = open(sys.argv[1], "rb").read()
 sizes = [int(s) for s in sys.argv[2].split(",")]
+sync = sys.argv[3] == "sync"
 blob = (data * (max(sizes) // max(len(data), 1) + 1))[:max(sizes)]
 for i, size in enumerate(sizes):
     fd = os.open("out%04d" % i, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
     view = memoryview(blob)[:size]
     while view:
         view = view[os.write(fd, view):]
-    os.fsync(fd)
+    if sync:
+        os.fsync(fd)
     os.close(fd)
 """
 
@@ -118,27 +122,32 @@ def direction(label, work, input_path, input_name, expected, kxcv_args, mode):
     gawk = ["gawk", "-v", "mode=%d" % mode, "-f", os.path.join(HERE, "peer.awk")]
     runners = {
         "kxcv": lambda d: run_timed(kxcv_args, d),
-        "floor": lambda d: run_timed([sys.executable, "-c", FLOOR, input_name, sizes], d),
+        "floor": lambda d: run_timed([sys.executable, "-c", FLOOR, input_name, sizes, "sync"], d),
+        # What the syncs cost: the peers do not sync, kxcv must.
+        "floor, unsynced": lambda d: run_timed(
+            [sys.executable, "-c", FLOOR, input_name, sizes, "nosync"], d),
         "awk": lambda d: run_timed(gawk, d, open(os.path.join(d, input_name), "rb")),
         "python csv": lambda d: run_timed(
             [sys.executable, os.path.join(HERE, "peer.py"), str(mode), input_name], d),
     }
-    best = {}
-    for who, runner in runners.items():
-        times, rss = [], []
-        for _ in range(ROUNDS):
+    # Round by round, so that every runner meets the disk in the same state:
+    # sync times drift a lot from minute to minute.
+    times = {who: [] for who in runners}
+    rss = {who: [] for who in runners}
+    for _ in range(ROUNDS):
+        for who, runner in runners.items():
             d = fresh_dir(work, input_path, input_name)
             seconds, peak = runner(d)
-            if who != "floor":
+            if not who.startswith("floor"):
                 check(d, expected, who)
-            times.append(seconds)
-            rss.append(peak)
+            times[who].append(seconds)
+            rss[who].append(peak)
             shutil.rmtree(d)
-        best[who] = (min(times), max(rss))
+    best = {who: (min(times[who]), max(rss[who])) for who in runners}
     floor = best["floor"][0]
     print("%s (%d output file%s)" % (label, len(expected), "" if len(expected) == 1 else "s"))
     for who, (seconds, peak) in best.items():
-        line = "  %-11s %7.3f s  %5.2fx floor" % (who, seconds, seconds / floor)
+        line = "  %-15s %7.3f s  %5.2fx floor" % (who, seconds, seconds / floor)
         if who == "kxcv":
             line += "  peak RSS %.1f MiB" % (peak / 1024)
         print(line)
