@@ -16,7 +16,10 @@
 
 class TempDriveTest : public testing::Test {
  protected:
+  // Table tests call SetUp and TearDown again for each case; a second
+  // SetUp first removes what the first made.
   void SetUp() override {
+    RemoveDir();
     std::string pattern = (std::filesystem::temp_directory_path() / "kxcv-unit-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
@@ -26,11 +29,18 @@ class TempDriveTest : public testing::Test {
   }
   void TearDown() override {
     msdos::ResetFiles();
+    RemoveDir();
+  }
+  ~TempDriveTest() override { RemoveDir(); }
+
+  void RemoveDir() {
+    if (dir_.empty()) return;
     std::error_code ec;
     for (auto& e : std::filesystem::recursive_directory_iterator(dir_, ec))
       std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
                                    std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(dir_, ec);
+    dir_.clear();
   }
 
   std::string HostPath(const std::string& name) const { return dir_ + "/" + name; }
