@@ -54,6 +54,10 @@ struct AppState {
   AddressRecord Record{};
   int16_t ColumnCount = kFieldCount;
 
+  // Set for a conversion run from the shell, without the screen: nothing
+  // is drawn, and message boxes go to the error output and answer themselves.
+  uint8_t BatchRun = 0;
+
   // The highlighted menu command, 1 Quit ... 5 Edit.
   int16_t CurrentCommand = 2;
 
@@ -67,8 +71,6 @@ struct AppState {
   uint8_t ShadowSlot = 8;
   uint8_t DarkEdgeSlot = 9;
   uint8_t LightEdgeSlot = 10;
-
-  uint8_t BatchRun = 0;  // Set for a batch run: nothing is drawn.
 };
 
 extern AppState App;

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/default_names.h"
 #include "app/directories.h"
+#include "convert/channels.h"
 #include "settings/settings.h"
 
 void ReadStartUpState(Arguments args) {
@@ -15,6 +16,7 @@ void ReadStartUpState(Arguments args) {
 
 void FinishStartUpState(Arguments args) {
   FreeSettings();
+  ResetChannels();
   SetDefaultNames();
   ReadFileOptions(args);
 }

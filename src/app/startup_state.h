@@ -8,6 +8,6 @@
 // Start values, the first pass of the command line, the directories and the
 // settings files.
 void ReadStartUpState(Arguments args);
-// After start-up: the settings released, the default names and colours,
-// the second pass of the command line.
+// After start-up: the settings released, the file channels reset, the
+// default names and colours, the second pass of the command line.
 void FinishStartUpState(Arguments args);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/batch_run.h"
 #include "app/program_entry.h"
 #include "app/startup_state.h"
 #include "host/dump_startup.h"
@@ -78,6 +79,7 @@ int RunLauncher(int argc, char** argv, char** environment) {
     return kExitHostError;
   }
   std::vector<std::string> args = ProgramArguments(options);
+  if (options.batch) return RunBatch(args);
   if (options.dumpStartup) {
     ReadStartUpState(args);
     FinishStartUpState(args);

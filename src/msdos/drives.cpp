@@ -3,7 +3,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
+#include <unordered_map>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -42,19 +45,85 @@ std::vector<std::string> SplitComponents(std::string_view path) {
   return parts;
 }
 
+// The listing of the last directory searched without regard to case, by
+// upper-cased name. A conversion looks up many names that do not exist yet
+// in a directory of a thousand pieces; reading the directory for each would
+// cost more than the conversion. The listing is read again when the
+// directory's identity or time stamps change, and kept up to date by this
+// layer's own changes (time stamps are too coarse to show those).
+struct Listing {
+  bool valid = false;
+  std::string dir;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  timespec mtime{}, ctime{};
+  // Names that differ only in case share a key, in the order read.
+  std::unordered_map<std::string, std::vector<std::string>> names;
+};
+Listing listing;
+
+std::string Upper(std::string_view name) {
+  std::string up(name);
+  for (char& c : up) c = AsciiUpper(c);
+  return up;
+}
+
+bool SameStamp(const struct stat& st) {
+  return listing.dev == st.st_dev && listing.ino == st.st_ino &&
+         listing.mtime.tv_sec == st.st_mtim.tv_sec && listing.mtime.tv_nsec == st.st_mtim.tv_nsec &&
+         listing.ctime.tv_sec == st.st_ctim.tv_sec && listing.ctime.tv_nsec == st.st_ctim.tv_nsec;
+}
+
+void Stamp(const struct stat& st) {
+  listing.dev = st.st_dev;
+  listing.ino = st.st_ino;
+  listing.mtime = st.st_mtim;
+  listing.ctime = st.st_ctim;
+}
+
+bool ReadListing(const std::string& dir) {
+  listing = Listing{};
+  struct stat st;
+  std::unique_ptr<DIR, int (*)(DIR*)> d(opendir(dir.c_str()), closedir);
+  if (!d || fstat(dirfd(d.get()), &st) != 0) return false;
+  while (dirent* e = readdir(d.get())) listing.names[Upper(e->d_name)].push_back(e->d_name);
+  listing.valid = true;
+  listing.dir = dir;
+  Stamp(st);
+  return true;
+}
+
 // The entry of `dir` that the DOS name `name` (UTF-8) names.
 std::optional<std::string> MatchEntry(const std::string& dir, const std::string& name) {
   struct stat st;
   std::string exact = dir == "/" ? "/" + name : dir + "/" + name;
   if (lstat(exact.c_str(), &st) == 0) return name;
-  std::unique_ptr<DIR, int (*)(DIR*)> d(opendir(dir.c_str()), closedir);
-  if (!d) return std::nullopt;
+  bool current = listing.valid && listing.dir == dir && stat(dir.c_str(), &st) == 0 && SameStamp(st);
+  if (!current && !ReadListing(dir)) return std::nullopt;
+  auto found = listing.names.find(Upper(name));
+  if (found == listing.names.end()) return std::nullopt;
   // Several names differing only in case: the same one every time.
-  std::optional<std::string> found;
-  while (dirent* e = readdir(d.get())) {
-    if (SameIgnoringCase(e->d_name, name) && (!found || *found > e->d_name)) found = e->d_name;
+  return *std::min_element(found->second.begin(), found->second.end());
+}
+
+std::pair<std::string, std::string> SplitHostPath(const std::string& hostPath) {
+  size_t slash = hostPath.rfind('/');
+  return {slash == 0 ? "/" : hostPath.substr(0, slash), hostPath.substr(slash + 1)};
+}
+
+// After a change this layer made: the listing follows it when it is the
+// changed directory's.
+template <typename Change>
+void FollowChange(const std::string& hostPath, Change change) {
+  auto [dir, name] = SplitHostPath(hostPath);
+  if (!listing.valid || listing.dir != dir) return;
+  change(name);
+  struct stat st;
+  if (listing.valid && stat(dir.c_str(), &st) == 0) {
+    Stamp(st);
+  } else {
+    listing = Listing{};
   }
-  return found;
 }
 
 bool IsNulDevice(std::string_view name) {
@@ -64,7 +133,26 @@ bool IsNulDevice(std::string_view name) {
 
 }  // namespace
 
-void ResetDrives() { drives = {}; }
+void ResetDrives() {
+  drives = {};
+  listing = Listing{};
+}
+
+void NoteEntryAdded(const std::string& hostPath) {
+  FollowChange(hostPath, [](const std::string& name) {
+    std::vector<std::string>& same = listing.names[Upper(name)];
+    if (std::find(same.begin(), same.end(), name) == same.end()) same.push_back(name);
+  });
+}
+
+void NoteEntryRemoved(const std::string& hostPath) {
+  FollowChange(hostPath, [](const std::string& name) {
+    auto found = listing.names.find(Upper(name));
+    if (found == listing.names.end()) return;
+    std::erase(found->second, name);
+    if (found->second.empty()) listing.names.erase(found);
+  });
+}
 
 bool MapDrive(char letter, std::string hostDir, DriveKind kind) {
   char up = AsciiUpper(letter);

@@ -38,4 +38,9 @@ struct HostPath {
 // directory on the way is missing or a name does not convert to UTF-8.
 std::optional<HostPath> ResolvePath(std::string_view dosPath);
 
+// Tell the resolution that this layer created, or removed, the entry at
+// `hostPath`: it keeps a listing of the directory it last searched.
+void NoteEntryAdded(const std::string& hostPath);
+void NoteEntryRemoved(const std::string& hostPath);
+
 }  // namespace msdos

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "msdos/drives.h"
+#include "msdos/text_stream.h"
 #include "pc98/busy.h"
 
 namespace msdos {
@@ -16,7 +17,6 @@ namespace {
 // DOS hands out 5 and up; 0 to 4 are the standard devices.
 constexpr int kFirstHandle = 5;
 constexpr int kHandleCount = 20;
-constexpr int kNulDevice = -2;  // an open handle on NUL: reads give nothing
 
 std::array<int, kHandleCount> fds = [] {
   std::array<int, kHandleCount> a;
@@ -48,31 +48,44 @@ void ResetFiles() {
     if (fd >= 0) close(fd);
     fd = -1;
   }
+  ResetTextStreams();
 }
 
-int OpenFile(std::string_view dosPath) {
+int OpenReadDescriptor(std::string_view dosPath) {
   std::optional<HostPath> host = ResolvePath(dosPath);
   if (!host) return -1;
-  if (host->nulDevice) return Store(kNulDevice);
+  if (host->nulDevice) return kNulDescriptor;
   if (!host->exists) return -1;
   // O_NONBLOCK so that a FIFO cannot stall the open; only regular files pass.
   int fd = open(host->path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -1;
   struct stat st;
-  // The owner's bits decide, as they would for a user who is not root.
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(st.st_mode & S_IRUSR)) {
     close(fd);
     return -1;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return Store(fd);
+  return fd;
+}
+
+bool ParentWritable(const std::string& hostPath) {
+  size_t slash = hostPath.rfind('/');
+  std::string dir = slash == 0 ? "/" : hostPath.substr(0, slash);
+  struct stat st;
+  return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         (st.st_mode & (S_IWUSR | S_IXUSR)) == (S_IWUSR | S_IXUSR);
+}
+
+int OpenFile(std::string_view dosPath) {
+  int fd = OpenReadDescriptor(dosPath);
+  return fd == -1 ? -1 : Store(fd);
 }
 
 int ReadFile(int handle, uint8_t* buffer, uint16_t count) {
   pc98::Busy();  // a conversion reads all the time: the host may present
   int* fd = Slot(handle);
   if (!fd) return -1;
-  if (*fd == kNulDevice) return 0;
+  if (*fd == kNulDescriptor) return 0;
   size_t done = 0;
   while (done < count) {
     ssize_t n = read(*fd, buffer + done, count - done);

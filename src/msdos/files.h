@@ -2,12 +2,23 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace msdos {
 
-// Closes every handle (a new program run).
+// Closes every handle and every text stream (a new program run).
 void ResetFiles();
+
+// The host side shared by handles and text streams. The owner's permission
+// bits decide, as they would for a user who is not root.
+constexpr int kNulDescriptor = -2;  // an open NUL device: reads give nothing
+// A descriptor for reading an existing regular file, kNulDescriptor for
+// the NUL device, or -1 (see OpenFile).
+int OpenReadDescriptor(std::string_view dosPath);
+// Whether the directory holding `hostPath` lets its owner add and remove
+// entries.
+bool ParentWritable(const std::string& hostPath);
 
 // Opens an existing regular file (or the NUL device) for reading. A
 // directory, a file whose owner read bit is clear, a dangling link or a

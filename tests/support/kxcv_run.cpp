@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,9 +53,10 @@ void Pump(int inFd, const std::string& input, int outFd, int errFd, KxcvResult& 
 
 }  // namespace
 
-KxcvResult RunKxcv(const KxcvRun& run) {
-  int in[2], out[2], err[2];
-  if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) std::abort();
+namespace {
+
+// Forks and execs kxcv with the given standard handles.
+pid_t Spawn(const KxcvRun& run, std::optional<long> fileSizeLimit, int inFd, int outFd, int errFd) {
   std::vector<std::string> envStrings;
   const char* path = std::getenv("PATH");
   envStrings.push_back(std::string("PATH=") + (path ? path : "/usr/bin:/bin"));
@@ -67,22 +70,48 @@ KxcvResult RunKxcv(const KxcvRun& run) {
 
   pid_t pid = fork();
   if (pid == 0) {
-    dup2(in[0], 0);
-    dup2(out[1], 1);
-    dup2(err[1], 2);
+    dup2(inFd, 0);
+    dup2(outFd, 1);
+    dup2(errFd, 2);
     if (!run.startDir.empty() && chdir(run.startDir.c_str()) != 0) _exit(120);
+    if (fileSizeLimit) {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{static_cast<rlim_t>(*fileSizeLimit), static_cast<rlim_t>(*fileSizeLimit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(122);
+    }
     execve(KXCV_BINARY, argv.data(), envp.data());
     _exit(121);
   }
+  return pid;
+}
+
+}  // namespace
+
+KxcvResult RunKxcv(const KxcvRun& run, std::optional<long> fileSizeLimit) {
+  int in[2], out[2], err[2];
+  if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) std::abort();
+  pid_t pid = Spawn(run, fileSizeLimit, in[0], out[1], err[1]);
   close(in[0]);
   close(out[1]);
   close(err[1]);
   KxcvResult r;
   Pump(in[1], run.stdinText, out[0], err[0], r);
+  r.exitCode = WaitKxcv(pid);
+  return r;
+}
+
+pid_t StartKxcv(const KxcvRun& run) {
+  int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (null < 0) std::abort();
+  pid_t pid = Spawn(run, std::nullopt, null, null, null);
+  close(null);
+  return pid;
+}
+
+int WaitKxcv(pid_t pid) {
   int status = 0;
   waitpid(pid, &status, 0);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return r;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 std::string DumpValue(const std::string& dump, const std::string& name) {

@@ -1,7 +1,10 @@
 // Runs the real kxcv binary as a user would.
 #pragma once
 
+#include <sys/types.h>
+
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +21,14 @@ struct KxcvRun {
   std::string stdinText;                     // fed to standard input
 };
 
-KxcvResult RunKxcv(const KxcvRun& run);
+// fileSizeLimit: RLIMIT_FSIZE for kxcv, with SIGXFSZ ignored so that a
+// write past it fails (EFBIG) instead of killing the process.
+KxcvResult RunKxcv(const KxcvRun& run, std::optional<long> fileSizeLimit = std::nullopt);
+
+// Starts kxcv without waiting (standard input empty, output discarded);
+// WaitKxcv gives its exit status, or 128 + signal.
+pid_t StartKxcv(const KxcvRun& run);
+int WaitKxcv(pid_t pid);
 
 // The value of NAME in --dump-startup output ("" when absent).
 std::string DumpValue(const std::string& dump, const std::string& name);

@@ -1,0 +1,136 @@
+#include "convert/channels.h"
+
+#include <cstring>
+
+#include "convert/csv.h"
+#include "msdos/file_attributes.h"
+#include "msdos/text_stream.h"
+
+namespace {
+
+std::array<FileChannel, kChannelCount> channels;
+int lineLimit = kLineLimit;
+
+FileChannel* Slot(int slot) {
+  return slot >= 1 && slot <= kChannelCount ? &channels[slot - 1] : nullptr;
+}
+
+// Clears the read-only attribute first, as DOS refuses to delete a
+// read-only file.
+void RemoveFile(std::string_view path) {
+  if (FileExists(path) == 0) return;
+  msdos::SetFileAttributes(path, msdos::kNormalAttribute);
+  msdos::DeleteFile(path);
+}
+
+// Puts the temporary file in place of the named one; false when it could
+// not, in which case the named file has its old content again.
+bool PutInPlace(std::string_view name, const std::string& temporary) {
+  std::string backup = SiblingName(name, "bak");
+  RemoveFile(backup);
+  // Fails when the named file does not exist yet: then no backup is made.
+  bool movedAside = msdos::RenameFile(name, backup);
+  if (msdos::RenameFile(temporary, name)) return true;
+  if (movedAside) msdos::RenameFile(backup, name);
+  return false;
+}
+
+}  // namespace
+
+void ResetChannels() {
+  channels = {};
+  lineLimit = kLineLimit;
+  ClearCsvLine();
+}
+
+const FileChannel& Channel(int slot) { return channels.at(static_cast<size_t>(slot - 1)); }
+
+int OpenChannel(const char* name, uint8_t kind, int slot) {
+  FileChannel* c = Slot(slot);
+  if (!c) return kNoSuchSlot;
+  if (c->stream != -1) return kSlotOpen;
+  // An empty name names no file: a replace channel would otherwise create
+  // a bare "$$$" in the current directory.
+  bool named = name && *name;
+  int stream = -1;
+  if (kind == kReplaceKind) {
+    std::string temporary = SiblingName(named ? name : "", "$$$");
+    if (named) {
+      RemoveFile(temporary);
+      stream = msdos::OpenTextForAppending(temporary);
+    }
+    if (stream == -1) return kTemporaryFailed;
+  } else {
+    if (named) stream = msdos::OpenTextForReading(name);
+    if (stream == -1) return kReadOpenFailed;
+  }
+  *c = FileChannel{name, kind, stream, false};
+  return kOpened;
+}
+
+int CloseChannel(CloseHow how, int slot) {
+  FileChannel* c = Slot(slot);
+  if (!c || c->stream == -1) return 0;
+  bool written = msdos::CloseText(c->stream) && !c->writeFailed;
+  int result = 0;
+  if (c->kind == kReplaceKind) {
+    std::string temporary = SiblingName(c->name, "$$$");
+    // Text that did not all reach the disk is never put in place of the
+    // named file: the commit becomes an abort, and the caller hears of it.
+    bool commit = how == kCommit && written;
+    if (commit && !PutInPlace(c->name, temporary)) commit = false;
+    if (!commit) RemoveFile(temporary);
+    if (how == kCommit && !commit) result = -1;
+  }
+  *c = FileChannel{};
+  return result;
+}
+
+int CloseAllChannels(CloseHow how) {
+  int result = 0;
+  for (int slot = 1; slot <= kChannelCount; ++slot)
+    if (CloseChannel(how, slot) != 0) result = -1;
+  return result;
+}
+
+int ReadLine(LineBuffer& buffer, int slot) {
+  buffer[0] = '\0';
+  FileChannel* c = Slot(slot);
+  if (!c || c->stream == -1) return 1;
+  int n = msdos::ReadTextLine(c->stream, buffer.data(), lineLimit - 1);
+  if (n <= 0) return 1;
+  buffer[static_cast<size_t>(n)] = '\0';
+  // The text is zero-terminated: a NUL byte read ends it there.
+  size_t length = std::strlen(buffer.data());
+  if (length > 0 && buffer[length - 1] == '\n') buffer[length - 1] = '\0';
+  return 0;
+}
+
+int WriteLine(std::string_view text, int slot) {
+  FileChannel* c = Slot(slot);
+  if (!c || c->stream == -1) return -1;
+  if (text.size() > static_cast<size_t>(lineLimit)) text = text.substr(0, static_cast<size_t>(lineLimit));
+  if (!msdos::WriteText(c->stream, text) || !msdos::WriteText(c->stream, "\n")) {
+    c->writeFailed = true;
+    return -1;
+  }
+  return 0;
+}
+
+uint32_t ChannelSize(int slot) {
+  FileChannel* c = Slot(slot);
+  if (!c || c->stream == -1) return 0;
+  int64_t size = msdos::SeekTextEnd(c->stream);
+  bool back = msdos::SeekTextStart(c->stream);
+  if (!back || size <= 0) return 0;
+  // A file of 4 GiB or more must not wrap round to look empty.
+  return size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size);
+}
+
+int FileExists(std::string_view path) { return msdos::GetFileAttributes(path) >= 0 ? 1 : 0; }
+
+std::string SiblingName(std::string_view name, std::string_view suffix) {
+  size_t dot = name.rfind('.');
+  std::string sibling(dot == std::string_view::npos ? name : name.substr(0, dot + 1));
+  return sibling + std::string(suffix);
+}

@@ -1,0 +1,60 @@
+// The four numbered file channels of a conversion: read channels, and
+// replace channels that write a temporary file beside the named one and
+// put it in place only when closed with commit.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr int kChannelCount = 4;
+constexpr int kLineLimit = 1024;
+// ReadLine's buffer: 1023 characters and the terminator.
+using LineBuffer = std::array<char, kLineLimit>;
+
+constexpr uint8_t kReadKind = 1;
+constexpr uint8_t kReplaceKind = 2;
+
+enum CloseHow : uint8_t { kAbort = 0, kCommit = 1 };
+
+struct FileChannel {
+  // The caller's name text, not a copy: the caller keeps it unchanged
+  // while the channel is open.
+  const char* name = nullptr;
+  uint8_t kind = 0;
+  int stream = -1;        // -1: the slot is free
+  bool writeFailed = false;
+};
+
+// Results of OpenChannel.
+constexpr int kOpened = 0;
+constexpr int kNoSuchSlot = 1;
+constexpr int kSlotOpen = 2;
+constexpr int kReadOpenFailed = 10;
+constexpr int kTemporaryFailed = 21;
+
+void ResetChannels();
+// The slot's state, for callers that look (slot 1 to 4).
+const FileChannel& Channel(int slot);
+
+int OpenChannel(const char* name, uint8_t kind, int slot);
+// Returns 0, or -1 when a replace channel asked to commit was aborted
+// instead because its text did not all reach the disk or could not be put
+// in place: the caller must not take that output as written.
+int CloseChannel(CloseHow how, int slot);
+// CloseChannel on slots 1 to 4; -1 when any of them gave -1.
+int CloseAllChannels(CloseHow how);
+
+// 0 a line was read into `buffer` (its line feed removed); 1 end of file.
+int ReadLine(LineBuffer& buffer, int slot);
+// Writes the first 1024 characters of `text` and a line end; 0, or -1.
+int WriteLine(std::string_view text, int slot);
+// The size of the open file in bytes; 0 on failure.
+uint32_t ChannelSize(int slot);
+
+// 1 when a file or directory of that name exists, else 0.
+int FileExists(std::string_view path);
+// The name up to and including its last "." followed by `suffix` ("$$$"
+// or "bak"); a name without "." gets `suffix` appended.
+std::string SiblingName(std::string_view name, std::string_view suffix);

@@ -1,0 +1,189 @@
+#include "convert/channels.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include "convert/convert_test_support.h"
+
+namespace {
+
+class ChannelsTest : public ConvertTest {
+ protected:
+  // Replaces `name` with `lines` through channel 2.
+  int Replace(const char* name, std::initializer_list<const char*> lines, CloseHow how = kCommit) {
+    EXPECT_EQ(OpenChannel(name, kReplaceKind, 2), kOpened);
+    for (const char* line : lines) EXPECT_EQ(WriteLine(line, 2), 0);
+    return CloseChannel(how, 2);
+  }
+};
+
+TEST(SiblingName, LastDotOfTheWholePath) {
+  struct Case {
+    const char* name;
+    const char* temporary;
+    const char* backup;
+  } cases[] = {
+      {"KXmadd.DAT", "KXmadd.$$$", "KXmadd.bak"},
+      {"A:\\KXmadd.K3", "A:\\KXmadd.$$$", "A:\\KXmadd.bak"},
+      {"A:\\KXmadd.001", "A:\\KXmadd.$$$", "A:\\KXmadd.bak"},
+      {"A:\\OUT", "A:\\OUT$$$", "A:\\OUTbak"},
+      {"A:\\DIR.X\\OUT", "A:\\DIR.$$$", "A:\\DIR.bak"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SiblingName(c.name, "$$$"), c.temporary);
+    EXPECT_EQ(SiblingName(c.name, "bak"), c.backup);
+  }
+}
+
+TEST_F(ChannelsTest, CommitMakesABackupOnlyWhenThereWasAFile) {
+  EXPECT_EQ(Replace("A:\\X.DAT", {"new dat"}), 0);
+  EXPECT_EQ(Read("X.DAT"), "new dat\r\n");
+  EXPECT_FALSE(Exists("X.bak"));
+  EXPECT_FALSE(Exists("X.$$$"));
+
+  EXPECT_EQ(Replace("A:\\X.DAT", {"newer dat"}), 0);
+  EXPECT_EQ(Read("X.bak"), "new dat\r\n");
+
+  // Every name of one base shares the backup: X.K3's replaces X.DAT's.
+  Write("X.K3", "old k3\r\n");
+  EXPECT_EQ(Replace("A:\\X.K3", {"new k3"}), 0);
+  EXPECT_EQ(Read("X.bak"), "old k3\r\n");
+  EXPECT_EQ(Read("X.K3"), "new k3\r\n");
+  EXPECT_EQ(Read("X.DAT"), "newer dat\r\n");
+}
+
+TEST_F(ChannelsTest, AbortLeavesTheNamedFileAsItWas) {
+  Write("X.DAT", "old\r\n");
+  EXPECT_EQ(Replace("A:\\X.DAT", {"new"}, kAbort), 0);
+  EXPECT_EQ(Read("X.DAT"), "old\r\n");
+  EXPECT_FALSE(Exists("X.$$$"));
+  EXPECT_FALSE(Exists("X.bak"));
+}
+
+TEST_F(ChannelsTest, NameWithoutExtension) {
+  Write("OUT", "old\r\n");
+  ASSERT_EQ(OpenChannel("A:\\OUT", kReplaceKind, 2), kOpened);
+  EXPECT_TRUE(Exists("OUT$$$"));
+  CloseChannel(kCommit, 2);
+  EXPECT_EQ(Read("OUTbak"), "old\r\n");
+  EXPECT_EQ(Read("OUT"), "");
+}
+
+TEST_F(ChannelsTest, ReadOnlyBackupAndStaleTemporaryAreStillReplaced) {
+  Write("X.DAT", "old\r\n");
+  Write("X.bak", "older\r\n");
+  Write("X.$$$", "stale\r\n");
+  Chmod("X.bak", 0444);
+  Chmod("X.$$$", 0444);
+  EXPECT_EQ(Replace("A:\\X.DAT", {"new"}), 0);
+  EXPECT_EQ(Read("X.DAT"), "new\r\n");
+  EXPECT_EQ(Read("X.bak"), "old\r\n");
+}
+
+TEST_F(ChannelsTest, OpeningResults) {
+  Write("IN.TXT", "x\r\n");
+  EXPECT_EQ(OpenChannel("A:\\IN.TXT", kReadKind, 0), kNoSuchSlot);
+  EXPECT_EQ(OpenChannel("A:\\IN.TXT", kReadKind, 5), kNoSuchSlot);
+  EXPECT_EQ(OpenChannel("A:\\MISSING.TXT", kReadKind, 1), kReadOpenFailed);
+  EXPECT_EQ(Channel(1).stream, -1);
+  EXPECT_EQ(OpenChannel("", kReadKind, 1), kReadOpenFailed);
+  EXPECT_EQ(OpenChannel("", kReplaceKind, 2), kTemporaryFailed);
+  EXPECT_FALSE(Exists("$$$"));
+
+  const char* name = "A:\\OUT.DAT";
+  ASSERT_EQ(OpenChannel(name, kReplaceKind, 2), kOpened);
+  int stream = Channel(2).stream;
+  EXPECT_EQ(OpenChannel("A:\\IN.TXT", kReadKind, 2), kSlotOpen);
+  EXPECT_EQ(Channel(2).stream, stream);
+  EXPECT_EQ(Channel(2).name, name);  // the caller's text, not a copy
+  EXPECT_EQ(Channel(2).kind, kReplaceKind);
+
+  std::filesystem::create_directory(HostPath("RO"));
+  Chmod("RO", 0555);
+  EXPECT_EQ(OpenChannel("A:\\RO\\OUT.DAT", kReplaceKind, 3), kTemporaryFailed);
+  EXPECT_EQ(Channel(3).stream, -1);
+}
+
+TEST_F(ChannelsTest, ReadLineGivesPiecesOf1023) {
+  std::string nul("a\0b\r\n", 5);
+  Write("IN.TXT", std::string(1500, 'x') + "\r\n" + std::string(1023, 'y') + "\r\n" + nul + "end");
+  ASSERT_EQ(OpenChannel("A:\\IN.TXT", kReadKind, 1), kOpened);
+  LineBuffer line;
+  std::vector<std::string> got;
+  while (ReadLine(line, 1) == 0) got.emplace_back(line.data());
+  std::vector<std::string> want = {std::string(1023, 'x'), std::string(477, 'x'),
+                                   std::string(1023, 'y'), "", "a", "end"};
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(line[0], '\0');
+  EXPECT_EQ(ReadLine(line, 3), 1);  // a free slot reads as the end
+}
+
+TEST_F(ChannelsTest, WriteLineTakesAtMost1024Characters) {
+  ASSERT_EQ(OpenChannel("A:\\OUT.TXT", kReplaceKind, 2), kOpened);
+  EXPECT_EQ(WriteLine(std::string(1030, 'z'), 2), 0);
+  EXPECT_EQ(WriteLine("", 2), 0);
+  EXPECT_EQ(WriteLine("x", 3), -1);
+  CloseChannel(kCommit, 2);
+  EXPECT_EQ(Read("OUT.TXT"), std::string(1024, 'z') + "\r\n\r\n");
+}
+
+TEST_F(ChannelsTest, SizeAndExistence) {
+  Write("EMPTY.TXT", "");
+  Write("IN.TXT", "ab\x1A" "cd");
+  std::filesystem::create_directory(HostPath("DIR.X"));
+  ASSERT_EQ(OpenChannel("A:\\EMPTY.TXT", kReadKind, 1), kOpened);
+  EXPECT_EQ(ChannelSize(1), 0u);
+  ASSERT_EQ(OpenChannel("A:\\IN.TXT", kReadKind, 3), kOpened);
+  EXPECT_EQ(ChannelSize(3), 5u);
+  LineBuffer line;
+  ASSERT_EQ(ReadLine(line, 3), 0);  // still at the start after the size
+  EXPECT_STREQ(line.data(), "ab");
+  EXPECT_EQ(ReadLine(line, 3), 1);  // the text ends at 1Ah
+  EXPECT_EQ(ChannelSize(4), 0u);
+  CloseAllChannels(kAbort);
+  // 4 GiB exactly (a sparse file) would wrap round to 0, "no data".
+  Write("HUGE.TXT", "");
+  std::filesystem::resize_file(HostPath("HUGE.TXT"), 1ull << 32);
+  ASSERT_EQ(OpenChannel("A:\\HUGE.TXT", kReadKind, 1), kOpened);
+  EXPECT_EQ(ChannelSize(1), UINT32_MAX);
+  EXPECT_EQ(FileExists("A:\\DIR.X"), 1);
+  EXPECT_EQ(FileExists("A:\\in.txt"), 1);
+  EXPECT_EQ(FileExists("A:\\MISSING"), 0);
+  EXPECT_EQ(FileExists("Q:\\IN.TXT"), 0);
+}
+
+// Text that did not all reach the disk must not take the named file's
+// place: the commit becomes an abort and says so.
+TEST_F(ChannelsTest, CommitOfAFailedWriteIsAnAbort) {
+  Write("X.DAT", "old\r\n");
+  ASSERT_EQ(OpenChannel("A:\\X.DAT", kReplaceKind, 2), kOpened);
+  rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 1000;
+  sighandler_t old = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  int written = 0;
+  for (int i = 0; i < 100; ++i) written |= WriteLine(std::string(100, 'n'), 2);
+  int closed = CloseChannel(kCommit, 2);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, old);
+  EXPECT_EQ(written, 0);  // buffered: the failure shows at the close
+  EXPECT_EQ(closed, -1);
+  EXPECT_EQ(Read("X.DAT"), "old\r\n");
+  EXPECT_FALSE(Exists("X.$$$"));
+  EXPECT_FALSE(Exists("X.bak"));
+}
+
+// A backup name that cannot be freed (a directory) blocks the move aside
+// and so the final rename: the named file stays, the new text goes.
+TEST_F(ChannelsTest, CommitThatCannotRenameIsAnAbort) {
+  Write("X.DAT", "old\r\n");
+  std::filesystem::create_directory(HostPath("X.bak"));
+  EXPECT_EQ(Replace("A:\\X.DAT", {"new"}), -1);
+  EXPECT_EQ(Read("X.DAT"), "old\r\n");
+  EXPECT_FALSE(Exists("X.$$$"));
+  EXPECT_EQ(CloseAllChannels(kCommit), 0);  // nothing open
+}
+
+}  // namespace

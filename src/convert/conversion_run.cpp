@@ -1,0 +1,103 @@
+#include "convert/conversion_run.h"
+
+#include "app/app_state.h"
+#include "app/message_box.h"
+#include "app/message_texts.h"
+#include "app/record_preview.h"
+#include "convert/channels.h"
+#include "convert/csv.h"
+#include "convert/data_file.h"
+
+namespace {
+
+void ShowError(const char* text) { MessageBox(0, 0, 0, kErrorTitle, text, kErrorStyle); }
+
+int ReadEntry() { return App.Mode == kCsvToData ? ReadCsvEntry() : ReadDataEntry(); }
+int WriteEntry() { return App.Mode == kCsvToData ? WriteDataEntry() : WriteCsvEntry(); }
+
+// Ends the piece being written and opens the next one under its numbered
+// name; 0, or -1 with all channels closed.
+int NextPiece(int piece) {
+  // A piece whose text did not all reach the disk fails the run: the
+  // pieces after it would otherwise stand beside a hole.
+  if (WriteLine(kEndLine, 2) != 0 || CloseChannel(kCommit, 2) != 0) return -1;
+  NumberedName(App.OutputNames[App.Mode], piece);
+  if (OpenOutput() != 0) {
+    CloseAllChannels(kAbort);
+    ShowError(kFaultText);
+    return -1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int OpenInput() {
+  App.ColumnCount = static_cast<int16_t>(ColumnCount(App.Sequence));
+  if (OpenChannel(App.InputNames[App.Mode].data(), kReadKind, 1) != kOpened) {
+    ShowError(kInputUnreadableText);
+    return -1;
+  }
+  if (ChannelSize(1) == 0) {
+    CloseAllChannels(kAbort);
+    ShowError(kInputEmptyText);
+    return -1;
+  }
+  return 0;
+}
+
+int OpenOutput() {
+  if (OpenChannel(App.OutputNames[App.Mode].data(), kReplaceKind, 2) != kOpened) {
+    ShowError(kOutputFailedText);
+    CloseAllChannels(kAbort);
+    return -1;
+  }
+  return 0;
+}
+
+int RunConversion() {
+  PieceCount = 0;
+  int piece = 0;
+  int result;
+  for (;;) {
+    result = ReadEntry();
+    if (result != 0) break;
+    if (WriteEntry() != 0) {
+      result = -1;
+      break;
+    }
+    if (App.Mode == kCsvToData && PieceCount >= kPieceEntries) {
+      PieceCount = 0;
+      ++piece;
+      if (piece > kLastPiece) {
+        ShowError(kTooManyPiecesText);
+        result = -1;
+        break;
+      }
+      if (NextPiece(piece) != 0) {
+        CloseAllChannels(kAbort);
+        return -1;
+      }
+    }
+    ShowRecordPreview();
+  }
+  if (result == 1) {
+    result = 0;
+    if (App.Mode == kCsvToData && WriteLine(kEndLine, 2) != 0) result = -1;
+  }
+  if (result == -1) {
+    CloseAllChannels(kAbort);
+  } else if (CloseAllChannels(kCommit) != 0) {
+    result = -1;
+  }
+  return result;
+}
+
+int LoadPreview() {
+  int opened = OpenInput();
+  if (opened != 0) return opened;
+  ReadEntry();
+  CloseChannel(kCommit, 1);
+  ShowRecordPreview();
+  return 0;
+}

@@ -1,0 +1,101 @@
+#include "convert/csv.h"
+
+#include <cstring>
+
+#include "app/app_state.h"
+#include "app/message_box.h"
+#include "app/message_texts.h"
+#include "convert/channels.h"
+
+CsvLineBuffer CsvLine;
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+void SkipBlanks(const char* line, size_t& pos) {
+  while (IsBlank(line[pos])) ++pos;
+}
+
+void Append(std::string_view text) {
+  if (!text.empty()) std::memcpy(CsvLine.text.data() + CsvLine.length, text.data(), text.size());
+  CsvLine.length += text.size();
+  CsvLine.text[CsvLine.length] = '\0';
+}
+
+void PadField(char* field) {
+  size_t n = std::strlen(field);
+  std::memset(field + n, ' ', kFieldBytes - n);
+  field[kFieldBytes] = '\0';
+}
+
+}  // namespace
+
+void ClearCsvLine() {
+  CsvLine.length = 0;
+  CsvLine.text[0] = '\0';
+}
+
+int ParseCsvField(const char* line, size_t& pos, char* field) {
+  SkipBlanks(line, pos);
+  if (line[pos] == ',') ++pos;
+  SkipBlanks(line, pos);
+  if (line[pos] == ',') {
+    // An empty field; this comma separates it from the next one.
+    field[0] = '\0';
+    return 0;
+  }
+  if (line[pos] != '"') {
+    MessageBox(0, 0, 0, kErrorTitle, kNotCsvText, kErrorStyle);
+    return -1;
+  }
+  ++pos;
+  size_t start = pos;
+  while (line[pos] != '"' && line[pos] != '\0') ++pos;
+  size_t taken = pos - start;
+  if (line[pos] == '"') ++pos;
+  if (taken > kFieldBytes) taken = kFieldBytes;
+  std::memcpy(field, line + start, taken);
+  field[taken] = '\0';
+  return 0;
+}
+
+int ReadCsvEntry() {
+  LineBuffer line;
+  if (ReadLine(line, 1) != 0) return 1;
+  size_t pos = 0;
+  for (auto& field : App.Record.fields) {
+    field[0] = '\0';
+    PadField(field.data());
+  }
+  for (FieldCode code : App.Sequence) {
+    char* field = FieldOf(App.Record, code);
+    if (!field) continue;  // Null takes no field from the line
+    if (ParseCsvField(line.data(), pos, field) != 0) return -1;
+    PadField(field);
+  }
+  return 0;
+}
+
+int AddCsvField(std::string_view text) {
+  if (text.size() + CsvLine.length > static_cast<size_t>(kLineLimit)) return -1;
+  if (CsvLine.length > 0) Append(",");
+  Append("\"");
+  Append(text);
+  Append("\"");
+  return 0;
+}
+
+int FlushCsvLine(int slot) {
+  if (WriteLine(std::string_view(CsvLine.text.data(), CsvLine.length), slot) != 0) return -1;
+  ClearCsvLine();
+  return 0;
+}
+
+int WriteCsvEntry() {
+  for (int i = 0; i < App.ColumnCount && i < kFieldCount; ++i) {
+    const char* field = FieldOf(App.Record, App.Sequence[static_cast<size_t>(i)]);
+    if (AddCsvField(field ? std::string_view(field) : std::string_view()) != 0) return -1;
+  }
+  return FlushCsvLine(2) != 0 ? -1 : 0;
+}

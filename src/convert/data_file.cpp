@@ -1,0 +1,54 @@
+#include "convert/data_file.h"
+
+#include <cstring>
+#include <string>
+
+#include "convert/channels.h"
+
+int16_t PieceCount = 0;
+
+int ReadDataEntry() {
+  LineBuffer line;
+  if (ReadLine(line, 1) != 0) return 1;
+  // Any other line is the separator, whatever it holds.
+  if (std::strncmp(line.data(), kEndLine.data(), kEndLine.size()) == 0) return 1;
+  for (auto& field : App.Record.fields) {
+    if (ReadLine(line, 1) != 0) return -1;
+    // A line longer than a field (not written by this program) keeps its
+    // first 48 bytes, so the field never holds more than its slot.
+    line[kFieldBytes] = '\0';
+    TrimTrailing(line.data());
+    std::memcpy(field.data(), line.data(), std::strlen(line.data()) + 1);
+  }
+  return 0;
+}
+
+int WriteDataEntry() {
+  if (WriteLine(kSeparatorLine, 2) != 0) return -1;
+  for (auto& field : App.Record.fields)
+    if (WriteLine(field.data(), 2) != 0) return -1;
+  ++PieceCount;
+  return 0;
+}
+
+void TrimTrailing(char* text) {
+  size_t n = std::strlen(text);
+  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\r' || text[n - 1] == '\n')) --n;
+  text[n] = '\0';
+}
+
+void NumberedName(NameSlot& name, int piece) {
+  std::string numbered(Text(name));
+  size_t dot = numbered.rfind('.');
+  if (dot == std::string::npos) {
+    numbered += ".000";
+  } else {
+    numbered.resize(dot + 1);
+    numbered += "000";
+  }
+  for (size_t i = numbered.size(); i > numbered.size() - 3; --i, piece /= 10)
+    numbered[i - 1] = static_cast<char>('0' + piece % 10);
+  // A cut name could name some other file; an empty one names none, so the
+  // next piece cannot be created and the run fails plainly.
+  SetText(name, numbered.size() < sizeof(NameSlot) ? std::string_view(numbered) : std::string_view());
+}

@@ -1,0 +1,27 @@
+// The address data file: entries of a separator line and seven 48-byte
+// field lines, closed by the end line, split into numbered pieces.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "app/app_state.h"
+
+constexpr std::string_view kSeparatorLine = ";-----------------------------------------------";
+constexpr std::string_view kEndLine = "ADDRES_DAT_END:";
+constexpr int kPieceEntries = 160;
+constexpr int kLastPiece = 999;
+
+// Entries written to the current output piece.
+extern int16_t PieceCount;
+
+// Reads channel 1 into the record: 0 an entry, 1 no more entries, -1 the
+// file ends inside an entry.
+int ReadDataEntry();
+// Writes the record as one entry to channel 2 and counts it; 0, or -1.
+int WriteDataEntry();
+// Cuts trailing spaces, CRs and line feeds off a zero-terminated text.
+void TrimTrailing(char* text);
+// The name of piece `piece` (1 to 999): the extension becomes the three
+// digits of the number. A name that would not fit its slot is left empty.
+void NumberedName(NameSlot& name, int piece);

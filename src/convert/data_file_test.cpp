@@ -1,0 +1,135 @@
+#include "convert/data_file.h"
+
+#include "convert/convert_test_support.h"
+
+namespace {
+
+using DataFileTest = ConvertTest;
+
+const std::string kSep = std::string(kSeparatorLine) + "\r\n";
+
+std::string Entry(const std::vector<std::string>& fields) {
+  std::string e = kSep;
+  for (const std::string& f : fields) e += Padded(f) + "\r\n";
+  return e;
+}
+
+const std::vector<std::string> kFirst = {"\xB1\xB2", "\x8E\x52\x93\x63", "123-4567", "03-1234-5678", "", "addr", "note"};
+const std::vector<std::string> kSecond = {"r2", "n2", "p2", "t2", "u2", "a2", "o2"};
+
+TEST_F(DataFileTest, ReadsEntriesUntilTheEndLine) {
+  Input(Entry(kFirst) + Entry(kSecond) + "ADDRES_DAT_END:\r\n" + Entry(kFirst));
+  EXPECT_EQ(ReadDataEntry(), 0);
+  EXPECT_EQ(Fields(), kFirst);
+  EXPECT_EQ(ReadDataEntry(), 0);
+  EXPECT_EQ(Fields(), kSecond);
+  EXPECT_EQ(ReadDataEntry(), 1);
+  EXPECT_EQ(Fields(), kSecond);  // the end keeps the last entry
+}
+
+TEST_F(DataFileTest, EndsOfTheEntries) {
+  struct Case {
+    std::string file;
+    std::vector<int> results;
+  } cases[] = {
+      {"ADDRES_DAT_END:\r\n", {1}},
+      {"", {1}},
+      {Entry(kFirst) + Entry(kSecond), {0, 0, 1}},                 // no end line
+      {Entry(kFirst) + "ADDRES_DAT_END: and more\r\n" + Entry(kFirst), {0, 1}},
+      {Entry(kFirst) + " ADDRES_DAT_END:\r\n" + Entry(kFirst).substr(kSep.size()), {0, 0, 1}},
+      {Entry(kFirst) + "addres_dat_end:\r\n" + Entry(kFirst).substr(kSep.size()), {0, 0, 1}},
+      {"ADDRES_DAT_END:", {1}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Input(c.file);
+    std::vector<int> got;
+    for (size_t i = 0; i < c.results.size(); ++i) got.push_back(ReadDataEntry());
+    EXPECT_EQ(got, c.results) << c.file;
+    TearDown();
+  }
+}
+
+TEST_F(DataFileTest, FileCutInsideAnEntryFails) {
+  SetFields(kSecond);
+  std::string cut = Entry(kFirst).substr(0, kSep.size() + 4 * 50);
+  Input(cut);
+  EXPECT_EQ(ReadDataEntry(), -1);
+  std::vector<std::string> want(kFirst.begin(), kFirst.begin() + 4);
+  want.insert(want.end(), kSecond.begin() + 4, kSecond.end());
+  EXPECT_EQ(Fields(), want);  // the fields read so far are new, the rest old
+}
+
+TEST_F(DataFileTest, LinesAreCountedNotRecognised) {
+  // An empty line before an entry is its separator; the real separator
+  // then becomes field 1 and everything shifts by a line.
+  Input("\r\n" + Entry(kFirst));
+  EXPECT_EQ(ReadDataEntry(), 0);
+  std::vector<std::string> want = {std::string(kSeparatorLine)};
+  want.insert(want.end(), kFirst.begin(), kFirst.end() - 1);
+  EXPECT_EQ(Fields(), want);
+  // The last field line is read as a separator with no fields after it.
+  EXPECT_EQ(ReadDataEntry(), -1);
+}
+
+TEST_F(DataFileTest, FieldLinesAreTrimmedAndCut) {
+  std::string garbage = std::string("\x01\xFF\x80", 3) + "\x82";
+  Input(kSep + Padded("") + "\r\n" + "tab\t\r\n" + "  lead  \r\r\n" + std::string(60, 'L') + "\r\n" +
+        std::string(40, 'x') + std::string(10, ' ') + "tail\r\n" + garbage + "\r\n" + "\x1A");
+  EXPECT_EQ(ReadDataEntry(), -1);
+  std::vector<std::string> want = {"", "tab\t", "  lead", std::string(48, 'L'), std::string(40, 'x'), garbage};
+  std::vector<std::string> got = Fields();
+  got.resize(6);
+  EXPECT_EQ(got, want);
+}
+
+TEST_F(DataFileTest, TrimTrailing) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {{"a  ", "a"}, {"a\r\n \r", "a"}, {"   ", ""}, {"", ""}, {" a\t", " a\t"}, {"a b", "a b"}};
+  for (const Case& c : cases) {
+    std::string text = c.in;
+    TrimTrailing(text.data());
+    EXPECT_EQ(std::string(text.c_str()), c.out) << c.in;
+  }
+}
+
+TEST_F(DataFileTest, WritesEightLinesAndCountsTheEntry) {
+  OpenOutputFile();
+  std::vector<std::string> padded;
+  for (const std::string& f : kFirst) padded.push_back(Padded(f));
+  SetFields(padded);
+  PieceCount = 5;
+  EXPECT_EQ(WriteDataEntry(), 0);
+  EXPECT_EQ(PieceCount, 6);
+  EXPECT_EQ(CommittedOutput(), Entry(kFirst));
+  EXPECT_EQ(WriteDataEntry(), -1);  // channel 2 is closed now
+  EXPECT_EQ(PieceCount, 6);
+}
+
+TEST(NumberedName, ExtensionBecomesThreeDigits) {
+  struct Case {
+    const char* name;
+    int piece;
+    const char* numbered;
+  } cases[] = {
+      {"A:\\OUT", 3, "A:\\OUT.003"},      {"A:\\X.K3", 10, "A:\\X.010"},
+      {"KXmadd.DAT", 1, "KXmadd.001"},    {"KXmadd.001", 42, "KXmadd.042"},
+      {"A:\\D.X\\LONGNAME", 999, "A:\\D.999"}, {"X.", 7, "X.007"},
+  };
+  for (const Case& c : cases) {
+    NameSlot slot;
+    SetText(slot, c.name);
+    NumberedName(slot, c.piece);
+    EXPECT_EQ(Text(slot), c.numbered) << c.name;
+  }
+  NameSlot full;
+  SetText(full, std::string(44, 'n') + ".K3");  // 47 characters: one too many for .001
+  NumberedName(full, 1);
+  EXPECT_EQ(Text(full), "");
+  SetText(full, std::string(43, 'n') + ".K3");
+  NumberedName(full, 1);
+  EXPECT_EQ(Text(full), std::string(43, 'n') + ".001");
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+#include "msdos/text_stream.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "msdos/drives.h"
+#include "msdos/files.h"
+#include "pc98/busy.h"
+
+namespace msdos {
+namespace {
+
+// Large enough that a conversion costs a system call per 32 KiB, not per line.
+constexpr size_t kBufferBytes = 32 * 1024;
+constexpr char kEndOfText = 0x1A;
+
+struct Stream {
+  bool open = false;
+  bool writing = false;
+  int fd = -1;           // kNulDescriptor for the NUL device
+  bool ended = false;    // reading: end of file or 1Ah seen
+  bool failed = false;   // writing: some text did not reach the file
+  std::unique_ptr<char[]> buffer;
+  size_t pos = 0;        // reading: next byte; writing: bytes held
+  size_t end = 0;        // reading: bytes in the buffer
+};
+
+std::array<Stream, kTextStreamCount> streams;
+
+Stream* Find(int stream) {
+  if (stream < 0 || stream >= kTextStreamCount || !streams[stream].open) return nullptr;
+  return &streams[stream];
+}
+
+int Store(int fd, bool writing) {
+  for (int i = 0; i < kTextStreamCount; ++i) {
+    Stream& s = streams[i];
+    if (s.open) continue;
+    s = Stream{};
+    s.open = true;
+    s.writing = writing;
+    s.fd = fd;
+    s.buffer = std::make_unique<char[]>(kBufferBytes);
+    return i;
+  }
+  if (fd >= 0) close(fd);
+  return -1;
+}
+
+bool Fill(Stream& s) {
+  pc98::Busy();  // once per buffer: the host may present during long work
+  s.pos = s.end = 0;
+  if (s.ended || s.fd < 0) {
+    s.ended = true;
+    return false;
+  }
+  ssize_t n;
+  do {
+    n = read(s.fd, s.buffer.get(), kBufferBytes);
+  } while (n < 0 && errno == EINTR);
+  // A read failure counts as the end of the file.
+  if (n <= 0) {
+    s.ended = true;
+    return false;
+  }
+  s.end = static_cast<size_t>(n);
+  return true;
+}
+
+bool Flush(Stream& s) {
+  pc98::Busy();
+  if (s.failed) return false;
+  size_t done = 0;
+  while (done < s.pos && s.fd >= 0) {
+    ssize_t n = write(s.fd, s.buffer.get() + done, s.pos - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      s.failed = true;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  s.pos = 0;
+  return true;
+}
+
+}  // namespace
+
+void ResetTextStreams() {
+  for (Stream& s : streams) {
+    if (s.open && s.fd >= 0) close(s.fd);
+    s = Stream{};
+  }
+}
+
+int OpenTextForReading(std::string_view dosPath) {
+  int fd = OpenReadDescriptor(dosPath);
+  return fd == -1 ? -1 : Store(fd, false);
+}
+
+int OpenTextForAppending(std::string_view dosPath) {
+  std::optional<HostPath> host = ResolvePath(dosPath);
+  if (!host) return -1;
+  if (host->nulDevice) return Store(kNulDescriptor, true);
+  struct stat st;
+  if (host->exists) {
+    if (stat(host->path.c_str(), &st) != 0 || !(st.st_mode & S_IWUSR)) return -1;
+  } else if (!ParentWritable(host->path)) {
+    return -1;
+  }
+  // O_NONBLOCK so that a FIFO without a reader fails instead of stalling.
+  int fd = open(host->path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) return -1;
+  if (!host->exists) NoteEntryAdded(host->path);
+  if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) {
+    close(fd);
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return Store(fd, true);
+}
+
+int ReadTextLine(int stream, char* buffer, int count) {
+  Stream* s = Find(stream);
+  if (!s || s->writing) return 0;
+  int stored = 0;
+  while (stored < count) {
+    if (s->pos == s->end && !Fill(*s)) break;
+    // Copy the plain run up to the next CR, LF or 1Ah in one go: lines are
+    // read by the hundred thousand.
+    const char* from = s->buffer.get() + s->pos;
+    size_t window = std::min(s->end - s->pos, static_cast<size_t>(count - stored));
+    const void* lf = std::memchr(from, '\n', window);
+    size_t run = lf ? static_cast<size_t>(static_cast<const char*>(lf) - from) + 1 : window;
+    for (char special : {'\r', kEndOfText}) {
+      const void* at = std::memchr(from, special, run);
+      if (at) run = static_cast<size_t>(static_cast<const char*>(at) - from);
+    }
+    std::memcpy(buffer + stored, from, run);
+    stored += static_cast<int>(run);
+    s->pos += run;
+    if (run > 0 && buffer[stored - 1] == '\n') break;
+    if (s->pos == s->end || stored == count) continue;
+    if (s->buffer[s->pos] == kEndOfText) {
+      s->ended = true;
+      s->pos = s->end = 0;
+      break;
+    }
+    // A CR: CR LF is one line end; a CR before anything else stays itself.
+    ++s->pos;
+    if (s->pos == s->end && !Fill(*s)) {
+      buffer[stored++] = '\r';
+      break;
+    }
+    if (s->buffer[s->pos] == '\n') {
+      ++s->pos;
+      buffer[stored++] = '\n';
+      break;
+    }
+    buffer[stored++] = '\r';
+  }
+  return stored;
+}
+
+bool WriteText(int stream, std::string_view text) {
+  Stream* s = Find(stream);
+  if (!s || !s->writing || s->failed) return false;
+  while (!text.empty()) {
+    // Room for a run of at least one byte and the CR LF after it.
+    if (s->pos + 3 > kBufferBytes && !Flush(*s)) return false;
+    size_t room = kBufferBytes - s->pos - 2;
+    const void* lf = std::memchr(text.data(), '\n', std::min(room + 1, text.size()));
+    size_t run = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text.data())
+                    : std::min(room, text.size());
+    std::memcpy(s->buffer.get() + s->pos, text.data(), run);
+    s->pos += run;
+    text.remove_prefix(run);
+    if (lf) {
+      s->buffer[s->pos++] = '\r';
+      s->buffer[s->pos++] = '\n';
+      text.remove_prefix(1);
+    }
+  }
+  return true;
+}
+
+int64_t SeekTextEnd(int stream) {
+  Stream* s = Find(stream);
+  if (!s) return -1;
+  if (s->writing && !Flush(*s)) return -1;
+  if (s->fd < 0) return 0;
+  off_t at = lseek(s->fd, 0, SEEK_END);
+  s->pos = s->end = 0;
+  if (!s->writing) s->ended = true;
+  return at;
+}
+
+bool SeekTextStart(int stream) {
+  Stream* s = Find(stream);
+  if (!s) return false;
+  if (s->writing && !Flush(*s)) return false;
+  s->pos = s->end = 0;
+  s->ended = false;
+  return s->fd < 0 || lseek(s->fd, 0, SEEK_SET) == 0;
+}
+
+bool CloseText(int stream) {
+  Stream* s = Find(stream);
+  if (!s) return false;
+  bool ok = true;
+  if (s->writing) {
+    ok = Flush(*s);
+    // A DOS close commits the file: it must be on the disk, not only in
+    // the host's cache.
+    // A device that cannot be synced (EINVAL) has nothing to commit.
+    if (ok && s->fd >= 0 && fsync(s->fd) != 0 && errno != EINVAL) ok = false;
+  }
+  if (s->fd >= 0 && close(s->fd) != 0) ok = false;
+  *s = Stream{};
+  return ok;
+}
+
+}  // namespace msdos

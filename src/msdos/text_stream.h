@@ -1,0 +1,42 @@
+// Text-mode file streams, as the C runtime of a DOS program keeps them:
+// on reading, CR LF is one line feed (a lone CR stays a character) and a
+// byte 1Ah ends the file; on writing, a line feed becomes CR LF.
+// Both directions are buffered; a stream that was written reports at
+// close whether all its text reached the disk.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace msdos {
+
+constexpr int kTextStreamCount = 20;
+
+// Closes every stream without flushing (a new program run).
+void ResetTextStreams();
+
+// Opens an existing regular file for reading; the stream, or -1.
+int OpenTextForReading(std::string_view dosPath);
+// Opens a file for appending, creating it empty when it is missing. A
+// file whose owner write bit is clear, or a new file in a directory its
+// owner cannot write, fails. The stream, or -1.
+int OpenTextForAppending(std::string_view dosPath);
+
+// Reads up to `count` characters, stopping after a line feed; the number
+// stored (line feeds included), 0 at the end of the text or on failure.
+int ReadTextLine(int stream, char* buffer, int count);
+// Writes `text`; false when it failed now or any earlier write on the
+// stream failed (nothing more is written then).
+bool WriteText(int stream, std::string_view text);
+
+// Moves to the end; the position there (the file's size), or -1.
+int64_t SeekTextEnd(int stream);
+// Moves back to the start; false on failure.
+bool SeekTextStart(int stream);
+
+// Closes the stream. A written stream is flushed and synced to disk first;
+// false when any write, the flush, the sync or the close failed, or when
+// the stream is not open.
+bool CloseText(int stream);
+
+}  // namespace msdos

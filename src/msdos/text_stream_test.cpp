@@ -1,0 +1,155 @@
+#include "msdos/text_stream.h"
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "msdos/temp_drive_for_tests.h"
+
+namespace {
+
+class TextStreamTest : public TempDriveTest {
+ protected:
+  // Every piece ReadTextLine gives for the file, read `count` at a time.
+  std::vector<std::string> Pieces(const std::string& name, int count = 1023) {
+    std::vector<std::string> pieces;
+    int s = msdos::OpenTextForReading("A:\\" + name);
+    EXPECT_GE(s, 0);
+    std::vector<char> buffer(static_cast<size_t>(count));
+    for (int n; (n = msdos::ReadTextLine(s, buffer.data(), count)) > 0;)
+      pieces.emplace_back(buffer.data(), static_cast<size_t>(n));
+    EXPECT_TRUE(msdos::CloseText(s));
+    return pieces;
+  }
+};
+
+TEST_F(TextStreamTest, ReadsDosText) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> pieces;
+  } cases[] = {
+      {"a\r\nb\r\n", {"a\n", "b\n"}},
+      {"a\nb", {"a\n", "b"}},
+      {"a\rb\r\n", {"a\rb\n"}},          // a lone CR stays
+      {"a\r", {"a\r"}},                  // also at the very end
+      {"a\r\r\n", {"a\r\n"}},
+      {"ab\x1A" "cd\r\nef\r\n", {"ab"}},  // 1Ah ends the file
+      {"a\r\x1A\r\n", {"a\r"}},
+      {"\x1A", {}},
+      {"", {}},
+      {std::string("a\0b\r\n", 5), {std::string("a\0b\n", 4)}},
+  };
+  for (const Case& c : cases) {
+    Write("T.TXT", c.bytes);
+    EXPECT_EQ(Pieces("T.TXT"), c.pieces) << c.bytes;
+  }
+}
+
+TEST_F(TextStreamTest, LongLinesComeInPiecesOfTheCount) {
+  Write("T.TXT", std::string(2000, 'x') + "\r\n" + std::string(1023, 'y') + "\r\n");
+  std::vector<std::string> want = {std::string(1023, 'x'), std::string(977, 'x') + "\n",
+                                   std::string(1023, 'y'), "\n"};
+  EXPECT_EQ(Pieces("T.TXT"), want);
+}
+
+// Line ends, lone CRs and CR LF pairs falling on every kind of boundary of
+// the stream's buffer read back as the text they stand for.
+TEST_F(TextStreamTest, ReadsAcrossBufferBoundaries) {
+  std::mt19937 random(7);
+  const char alphabet[] = {'a', 'b', '\r', '\n'};
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) bytes += alphabet[random() % 4];
+  Write("T.TXT", bytes);
+  std::string want;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    want += bytes[i];
+  }
+  for (int count : {1023, 7, 1}) {
+    std::string got;
+    for (const std::string& p : Pieces("T.TXT", count)) got += p;
+    EXPECT_EQ(got, want) << count;
+  }
+}
+
+TEST_F(TextStreamTest, WritesLineFeedsAsCrLfAndAppends) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += std::string(static_cast<size_t>(i % 9), 'z') + "\n";
+  Write("OLD.TXT", "old\r\n");
+  int s = msdos::OpenTextForAppending("A:\\old.txt");
+  ASSERT_GE(s, 0);
+  EXPECT_TRUE(msdos::WriteText(s, text));
+  EXPECT_TRUE(msdos::WriteText(s, "end"));
+  EXPECT_TRUE(msdos::CloseText(s));
+  std::string want = "old\r\n";
+  for (char c : text) want += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_EQ(Read("OLD.TXT"), want + "end");
+
+  s = msdos::OpenTextForAppending("A:\\NEW.TXT");
+  ASSERT_GE(s, 0);
+  EXPECT_TRUE(Exists("NEW.TXT"));
+  EXPECT_TRUE(msdos::CloseText(s));
+  EXPECT_EQ(Read("NEW.TXT"), "");
+}
+
+TEST_F(TextStreamTest, SizeBySeekingToTheEndAndBack) {
+  Write("T.TXT", "first\r\nsecond\r\n");
+  int s = msdos::OpenTextForReading("A:\\T.TXT");
+  char buffer[64];
+  ASSERT_GT(msdos::ReadTextLine(s, buffer, 64), 0);
+  EXPECT_EQ(msdos::SeekTextEnd(s), 15);
+  EXPECT_EQ(msdos::ReadTextLine(s, buffer, 64), 0);
+  EXPECT_TRUE(msdos::SeekTextStart(s));
+  ASSERT_EQ(msdos::ReadTextLine(s, buffer, 64), 6);
+  EXPECT_EQ(std::string(buffer, 6), "first\n");
+  msdos::CloseText(s);
+
+  Write("EMPTY.TXT", "");
+  s = msdos::OpenTextForReading("A:\\EMPTY.TXT");
+  EXPECT_EQ(msdos::SeekTextEnd(s), 0);
+  msdos::CloseText(s);
+}
+
+TEST_F(TextStreamTest, OpeningFollowsTheOwnersPermissionBits) {
+  Write("T.TXT", "x");
+  std::filesystem::create_directory(HostPath("DIR"));
+  EXPECT_EQ(msdos::OpenTextForReading("A:\\MISSING.TXT"), -1);
+  EXPECT_EQ(msdos::OpenTextForReading("A:\\DIR"), -1);
+  EXPECT_EQ(msdos::OpenTextForAppending("A:\\DIR"), -1);
+  Chmod("T.TXT", 0);
+  EXPECT_EQ(msdos::OpenTextForReading("A:\\T.TXT"), -1);
+  Chmod("T.TXT", 0444);
+  EXPECT_EQ(msdos::OpenTextForAppending("A:\\T.TXT"), -1);
+  Chmod("DIR", 0555);
+  EXPECT_EQ(msdos::OpenTextForAppending("A:\\DIR\\NEW.TXT"), -1);
+  EXPECT_FALSE(Exists("DIR/NEW.TXT"));
+}
+
+// Output is buffered: a device that refuses the bytes shows it only when
+// the stream is closed, and the close says so.
+TEST_F(TextStreamTest, CloseReportsAWriteThatFailed) {
+  msdos::MapDrive('D', "/dev", msdos::DriveKind::Fixed);
+  int s = msdos::OpenTextForAppending("D:\\full");
+  ASSERT_GE(s, 0);
+  EXPECT_TRUE(msdos::WriteText(s, "buffered\n"));
+  EXPECT_FALSE(msdos::CloseText(s));
+
+  s = msdos::OpenTextForAppending("D:\\full");
+  EXPECT_FALSE(msdos::WriteText(s, std::string(100000, 'x')));
+  EXPECT_FALSE(msdos::WriteText(s, "more"));  // a failed stream stays failed
+  EXPECT_FALSE(msdos::CloseText(s));
+  EXPECT_FALSE(msdos::CloseText(s));  // no longer open
+}
+
+TEST_F(TextStreamTest, NulDeviceReadsNothingAndTakesEverything) {
+  int s = msdos::OpenTextForAppending("A:\\NUL");
+  EXPECT_TRUE(msdos::WriteText(s, "gone\n"));
+  EXPECT_TRUE(msdos::CloseText(s));
+  char buffer[8];
+  s = msdos::OpenTextForReading("A:\\NUL");
+  EXPECT_EQ(msdos::ReadTextLine(s, buffer, 8), 0);
+  EXPECT_TRUE(msdos::CloseText(s));
+  EXPECT_FALSE(Exists("NUL"));
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// kxcv --batch on bad input and outputs that cannot be made: the message
+// the program shows, exit 1, and the named output as it was.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "support/address_files.h"
+#include "support/kxcv_run.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const std::string kOld = "old content\r\n";
+
+struct FailureCase {
+  const char* what;
+  std::vector<std::string> args;                  // program arguments
+  std::function<void(const TempDir&)> prepare;    // the input and other files
+  std::string output;                             // the named output, made with kOld
+  std::string err;                                // stderr, UTF-8
+};
+
+std::string Box(const std::string& text) { return "Error mode: " + text + "\n"; }
+
+std::string Garbage(size_t n) {
+  std::string bytes;
+  for (size_t i = 0; i < n; ++i) {
+    char c = static_cast<char>((i * 131 + 7) % 256);
+    bytes += c == '\n' || c == '\r' || c == '\x1A' || c == '\0' ? '?' : c;
+  }
+  return bytes;
+}
+
+std::vector<FailureCase> Cases() {
+  std::string csv = CsvFile(SampleEntries(6));
+  size_t fifth = 0;
+  for (int i = 0; i < 4; ++i) fifth = csv.find("\r\n", fifth) + 2;
+  std::string badFifth = csv.substr(0, fifth) + "not csv\r\n" + csv.substr(csv.find("\r\n", fifth) + 2);
+  std::string data = DataFile(SampleEntries(2));
+  std::string cut = data.substr(0, kSeparator.size() * 2 + 50 * 7 + 50 * 3);
+  return {
+      {"missing input", {"/M0"}, [](const TempDir&) {}, "KXmadd.DAT", Box("ファイルが見つかりません")},
+      {"input is a directory", {}, [](const TempDir& d) { d.MakeDir("KXmadd.DAT"); }, "KXmadd.K3",
+       Box("入力ファイルが読めません")},
+      {"unreadable input",
+       {},
+       [=](const TempDir& d) {
+         d.Write("KXmadd.DAT", data);
+         chmod((d / "KXmadd.DAT").c_str(), 0);
+       },
+       "KXmadd.K3",
+       Box("入力ファイルが読めません")},
+      {"empty input", {}, [](const TempDir& d) { d.Write("KXmadd.DAT", ""); }, "KXmadd.K3",
+       Box("入力側にデータがありません")},
+      {"output directory not writable",
+       {"/TA:\\RO\\OUT.K3"},
+       [=](const TempDir& d) {
+         d.Write("KXmadd.DAT", data);
+         d.MakeDir("RO");
+         d.Write("RO/OUT.K3", kOld);
+         chmod((d / "RO").c_str(), 0555);
+       },
+       "RO/OUT.K3",
+       Box("出力ファイルが作成できません")},
+      {"fifth CSV line malformed", {"/M0"}, [=](const TempDir& d) { d.Write("KXmadd.K3", badFifth); },
+       "KXmadd.DAT", Box("ＣＳＶ形式ではありません")},
+      {"binary garbage as CSV", {"/M0"}, [](const TempDir& d) { d.Write("KXmadd.K3", Garbage(9000)); },
+       "KXmadd.DAT", Box("ＣＳＶ形式ではありません")},
+      {"CSV line of 5000 bytes",
+       {"/M0"},
+       [](const TempDir& d) { d.Write("KXmadd.K3", "\"" + std::string(4998, 'x') + "\"\r\n"); },
+       "KXmadd.DAT",
+       Box("ＣＳＶ形式ではありません")},
+      {"data file cut after the third field of its second entry", {},
+       [=](const TempDir& d) { d.Write("KXmadd.DAT", cut); }, "KXmadd.K3", ""},
+      {"binary garbage as address data", {}, [](const TempDir& d) { d.Write("KXmadd.DAT", Garbage(9000)); },
+       "KXmadd.K3", ""},
+      {"backup name taken by a directory",
+       {},
+       [=](const TempDir& d) {
+         d.Write("KXmadd.DAT", data);
+         d.MakeDir("KXmadd.bak");
+       },
+       "KXmadd.K3",
+       ""},
+  };
+}
+
+TEST(BatchFailures, MessageExitAndTheOldOutput) {
+  for (const FailureCase& c : Cases()) {
+    TempDir dir;
+    c.prepare(dir);
+    dir.Write(c.output, kOld);
+    KxcvRun run{dir.path(), {"--batch"}, {}, ""};
+    run.args.insert(run.args.end(), c.args.begin(), c.args.end());
+    KxcvResult r = RunKxcv(run);
+    EXPECT_EQ(r.exitCode, 1) << c.what;
+    EXPECT_EQ(r.err, c.err) << c.what;
+    EXPECT_EQ(dir.Read(c.output), kOld) << c.what;
+    EXPECT_FALSE(dir.Exists("KXmadd.$$$")) << c.what;
+    EXPECT_FALSE(dir.Exists("RO/OUT.$$$")) << c.what;
+  }
+}
+
+// The second piece's temporary name (OUT.$$$ for OUT.001) is taken by a
+// directory: two boxes, and the first piece stays committed.
+TEST(BatchFailures, NextPieceCannotBeCreated) {
+  TempDir dir;
+  std::vector<Entry> entries = SampleEntries(161);
+  dir.Write("KXmadd.K3", CsvFile(entries));
+  dir.MakeDir("OUT.$$$");
+  KxcvResult r = RunKxcv({dir.path(), {"--batch", "/M0", "/TA:\\OUT"}, {}, ""});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, Box("出力ファイルが作成できません") + Box("障害発生"));
+  EXPECT_EQ(dir.Read("OUT"), DataFile(std::vector<Entry>(entries.begin(), entries.begin() + 160)));
+  EXPECT_FALSE(dir.Exists("OUT.001"));
+  EXPECT_FALSE(dir.Exists("OUT$$$"));
+}
+
+// At most 999 numbered pieces: the 160,000th entry fills piece 999, and the
+// run fails with the 999 pieces before it committed and that one aborted.
+TEST(BatchFailures, PieceLimit) {
+  TempDir dir;
+  std::string line = "\"r\",\"n\",\"p\",\"t\",\"u\",\"a\",\"o\"\r\n";
+  std::string csv;
+  csv.reserve(line.size() * 160001);
+  for (int i = 0; i < 160001; ++i) csv += line;
+  dir.Write("KXmadd.K3", csv);
+  dir.Write("KXmadd.999", kOld);
+  KxcvResult r = RunKxcv({dir.path(), {"--batch", "/M0"}, {}, ""});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, Box("分割数が９９９を越えました"));
+  std::string full = DataFile(std::vector<Entry>(160, Entry{"r", "n", "p", "t", "u", "a", "o"}));
+  for (int n : {0, 1, 500, 998}) EXPECT_EQ(dir.Read(PieceName(n)), full) << n;
+  EXPECT_EQ(dir.Read("KXmadd.999"), kOld);
+  EXPECT_FALSE(dir.Exists("KXmadd.$$$"));
+}
+
+}  // namespace
