@@ -7,7 +7,7 @@
 
 #include "app/app_state.h"
 #include "convert/channels.h"
-#include "msdos/temp_drive_for_tests.h"
+#include "support/temp_drive_test.h"
 
 class ConvertTest : public TempDriveTest {
  protected:

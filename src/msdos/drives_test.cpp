@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "msdos/file_attributes.h"
-#include "msdos/temp_drive_for_tests.h"
+#include "support/temp_drive_test.h"
 #include "msdos/text_stream.h"
 #include "support/temp_dir.h"
 

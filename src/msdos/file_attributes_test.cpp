@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "msdos/standard_devices.h"
-#include "msdos/temp_drive_for_tests.h"
+#include "support/temp_drive_test.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "msdos/temp_drive_for_tests.h"
+#include "support/temp_drive_test.h"
 
 namespace {
 
