@@ -76,14 +76,12 @@ TEST(BatchConversion, PiecesOf160Entries) {
       EXPECT_EQ(dir.Read(PieceName(piece)), DataFile(part)) << count << " piece " << piece;
       want.push_back(PieceName(piece));
     }
-    // Every piece shares the one backup name: committing KXmadd.001 deletes
-    // the backup of the old KXmadd.DAT, and makes none of its own.
-    if (count < 160) want.push_back("KXmadd.bak");
+    // Every piece shares the one backup name; the pieces after the first
+    // are new files and make no backup, so the old KXmadd.DAT stays there.
+    want.push_back("KXmadd.bak");
     want.push_back("KXmadd.K3");
     EXPECT_EQ(Names(dir), want) << count;
-    if (count < 160) {
-      EXPECT_EQ(dir.Read("KXmadd.bak"), "old\r\n");
-    }
+    EXPECT_EQ(dir.Read("KXmadd.bak"), "old\r\n") << count;
   }
 }
 

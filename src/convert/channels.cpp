@@ -27,9 +27,15 @@ void RemoveFile(std::string_view path) {
 // not, in which case the named file has its old content again.
 bool PutInPlace(std::string_view name, const std::string& temporary) {
   std::string backup = SiblingName(name, "bak");
-  RemoveFile(backup);
-  // Fails when the named file does not exist yet: then no backup is made.
-  bool movedAside = msdos::RenameFile(name, backup);
+  // The old backup gives way only to a new one. A file committed under a
+  // new name (every piece after the first of a split run) makes no backup,
+  // and deleting the old one then would lose the only copy of the file it
+  // holds.
+  bool movedAside = false;
+  if (FileExists(name)) {
+    RemoveFile(backup);
+    movedAside = msdos::RenameFile(name, backup);
+  }
   if (msdos::RenameFile(temporary, name)) return true;
   if (movedAside) msdos::RenameFile(backup, name);
   return false;

@@ -50,6 +50,12 @@ TEST_F(ChannelsTest, CommitMakesABackupOnlyWhenThereWasAFile) {
   EXPECT_EQ(Read("X.bak"), "old k3\r\n");
   EXPECT_EQ(Read("X.K3"), "new k3\r\n");
   EXPECT_EQ(Read("X.DAT"), "newer dat\r\n");
+
+  // A file committed under a new name makes no backup, and the one there
+  // stays: it may be the only copy of a replaced file.
+  EXPECT_EQ(Replace("A:\\X.001", {"piece"}), 0);
+  EXPECT_EQ(Read("X.bak"), "old k3\r\n");
+  EXPECT_EQ(Read("X.001"), "piece\r\n");
 }
 
 TEST_F(ChannelsTest, AbortLeavesTheNamedFileAsItWas) {
