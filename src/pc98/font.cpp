@@ -157,10 +157,7 @@ Pattern16 JisPattern(uint8_t j1, uint8_t j2) {
     for (int r = 0; r < 16; ++r) p[2 * r] = half[r];
     return p;
   }
-  uint8_t s[2];
-  JisToSjis(j1, j2, s[0], s[1]);
-  std::optional<std::string> utf8 = SjisToUtf8(std::string_view(reinterpret_cast<char*>(s), 2));
-  std::optional<char32_t> code = utf8 ? FirstCodePoint(*utf8) : std::nullopt;
+  std::optional<char32_t> code = FirstCodePoint(JisText(j1, j2));
   const Glyph* g = code ? FindGlyph(*code) : nullptr;
   if (!g) return p;
   for (int r = 0; r < 16; ++r) {

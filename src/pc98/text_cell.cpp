@@ -39,6 +39,12 @@ void JisToSjis(uint8_t j1, uint8_t j2, uint8_t& s1, uint8_t& s2) {
     s2 = static_cast<uint8_t>(j2 + 0x7E);
 }
 
+std::string JisText(uint8_t j1, uint8_t j2) {
+  uint8_t s[2];
+  JisToSjis(j1, j2, s[0], s[1]);
+  return SjisToUtf8(std::string_view(reinterpret_cast<char*>(s), 2)).value_or("");
+}
+
 // Row 29h holds the ASCII half, row 2Ah the katakana half (A1h on), row 2Bh
 // the line pieces 80h to 9Fh: the codes of the single-byte set they copy.
 uint8_t HalfWidthJisByte(uint8_t j1, uint8_t j2) {
@@ -58,13 +64,10 @@ std::string CellText(uint16_t code) {
     case CellForm::HalfWidthJis:
       AppendUtf8(out, ByteCodePoint(HalfWidthJisByte(cell.j1, cell.j2)));
       break;
-    case CellForm::LeftHalf: {
-      uint8_t s[2];
-      JisToSjis(cell.j1, cell.j2, s[0], s[1]);
-      std::optional<std::string> utf8 = SjisToUtf8(std::string_view(reinterpret_cast<char*>(s), 2));
-      out = utf8 && !utf8->empty() ? *utf8 : "\u3013";
+    case CellForm::LeftHalf:
+      out = JisText(cell.j1, cell.j2);
+      if (out.empty()) out = "\u3013";
       break;
-    }
     case CellForm::RightHalf:
       break;
     case CellForm::Invalid:

@@ -20,6 +20,9 @@ TextCellCode DecodeCell(uint16_t code);
 
 // Shift-JIS bytes of the JIS code (j1, j2), both 21h to 7Eh.
 void JisToSjis(uint8_t j1, uint8_t j2, uint8_t& s1, uint8_t& s2);
+// The UTF-8 text of the double-byte character (j1, j2); empty when it has
+// no Unicode form.
+std::string JisText(uint8_t j1, uint8_t j2);
 
 // The single-byte code a half-width JIS character of rows 29h to 2Bh
 // stands for.
