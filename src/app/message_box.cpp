@@ -7,12 +7,9 @@
 
 namespace {
 
-// A batch run has no screen: the box becomes a line on the error output,
-// a question is answered yes and any other box as if RETURN closed it.
-int16_t BatchMessageBox(const char* title, const char* text, bool yesNo) {
-  std::string line = std::string(title) + ": " + text + "\r\n";
-  msdos::WriteStandard(2, line);
-  return yesNo ? 1 : static_cast<int16_t>(kReturnKey);
+// A batch run has no screen: the box becomes a line on the error output.
+void WriteBatchLine(const char* title, const char* text) {
+  msdos::WriteStandard(2, std::string(title) + ": " + text + "\r\n");
 }
 
 }  // namespace
@@ -23,8 +20,8 @@ int16_t MessageBox(int left, int top, int width, const char* title, const char* 
   (void)width;
   if (style >= kTitleTextStyle) style -= kTitleTextStyle;
   bool yesNo = (style & kYesNoStyle) != 0;
-  if (App.BatchRun) return BatchMessageBox(title, text, yesNo);
-  // The drawn box comes with the screen; until then it answers as the
-  // batch form does, without drawing.
+  if (App.BatchRun) WriteBatchLine(title, text);
+  // A question is answered yes and any other box as if RETURN closed it:
+  // the batch form's answers, and the screen's until the drawn box exists.
   return yesNo ? 1 : static_cast<int16_t>(kReturnKey);
 }
