@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "msdos/interrupt_vectors.h"
 #include "pc98/busy.h"
 #include "pc98/keyboard_bios.h"
 
@@ -16,12 +17,19 @@ void AttachFrontend(Frontend& frontend) {
     std::fputs("kxcv: the key script ran out while the program waits for a key\n", stderr);
     std::exit(3);
   });
+  // Only reachable when a break key gets past the program's hooks.
+  msdos::SetProgramEndHook([&frontend] {
+    frontend.Close();
+    std::fputs("kxcv: the program was ended by a break key\n", stderr);
+    std::exit(0);
+  });
 }
 
 void DetachFrontend() {
   pc98::SetBusyHook(nullptr);
   pc98::SetKeyWaitHook(nullptr);
   pc98::SetNoMoreKeysHook(nullptr);
+  msdos::SetProgramEndHook(nullptr);
 }
 
 }  // namespace host

@@ -9,11 +9,14 @@
 #include "msdos/console.h"
 #include "msdos/environment.h"
 #include "msdos/files.h"
+#include "msdos/interrupt_vectors.h"
 #include "msdos/memory_blocks.h"
 #include "pc98/charset.h"
 #include "pc98/display.h"
+#include "pc98/interrupts.h"
 #include "pc98/keyboard_bios.h"
 #include "pc98/memory.h"
+#include "pc98/system_port.h"
 
 namespace host {
 namespace {
@@ -45,9 +48,12 @@ std::string ToSjisOrBytes(const std::string& utf8) {
 
 std::string BootMachine(const Options& options, const char* argv0, char** environment) {
   pc98::ResetMemory();
+  pc98::ResetInterrupts();
+  pc98::ResetSystemPort();
   pc98::ResetDisplay();
   msdos::ResetConsole();
   pc98::ResetKeyboard();
+  msdos::ResetDosVectors();
   msdos::ResetMemoryBlocks(options.memoryKib.value_or(msdos::kDefaultFreeKib));
   msdos::ResetFiles();
   const char* drives = std::getenv("KXCV_DRIVES");

@@ -1,8 +1,11 @@
 #include "msdos/console.h"
 
 #include <algorithm>
+#include <deque>
 
+#include "msdos/interrupt_vectors.h"
 #include "pc98/crt_bios.h"
+#include "pc98/keyboard_bios.h"
 #include "pc98/memory.h"
 
 namespace msdos {
@@ -10,20 +13,32 @@ namespace {
 
 constexpr uint16_t kKeyNumbers = 0x40;  // F1 ... HELP, HOME and a little room
 
-// The cursor keys send the usual console codes: up 0Bh, left 08h,
-// right 0Ch, down 0Ah.
+// The start assignments: the function keys and the editing keys send
+// two-byte strings beginning with ESC, as the PC-9801's DOS sets them; the
+// cursor keys the usual console codes: up 0Bh, left 08h, right 0Ch, down
+// 0Ah; HOME/CLR 1Ah; HELP nothing.
 constexpr std::array<KeyRecord, kKeyNumbers> StartKeys() {
   std::array<KeyRecord, kKeyNumbers> keys{};
+  constexpr char kFunctionLetters[] = "STUVWEJPQZ";
+  for (uint16_t i = 0; i < 10; ++i)
+    keys[kKeyF1 + i] = {0x1B, static_cast<uint8_t>(kFunctionLetters[i])};
+  keys[kKeyRollUp] = {0x1B, 'V'};
+  keys[kKeyRollDown] = {0x1B, 'W'};
+  keys[kKeyIns] = {0x1B, 'P'};
+  keys[kKeyDel] = {0x1B, 'D'};
   keys[kKeyUp] = {0x0B};
   keys[kKeyLeft] = {0x08};
   keys[kKeyRight] = {0x0C};
   keys[kKeyDown] = {0x0A};
+  keys[kKeyHomeClr] = {0x1A};
   return keys;
 }
 
 struct Console {
   bool functionKeyLine = true;
   std::array<KeyRecord, kKeyNumbers> keys = StartKeys();
+  std::deque<uint8_t> assigned;  // the rest of an assigned string
+  std::deque<uint8_t> frontEnd;  // text of the input front end
 };
 Console console;
 
@@ -43,7 +58,59 @@ bool Act(std::string_view sequence) {
   return true;
 }
 
+// The key number whose assignment a BIOS key word with character 00h
+// sends, or 0.
+uint16_t KeyNumber(uint8_t scan) {
+  if (scan >= 0x62 && scan <= 0x6B) return static_cast<uint16_t>(kKeyF1 + scan - 0x62);
+  if (scan >= 0x36 && scan <= 0x3F) return static_cast<uint16_t>(kKeyRollUp + scan - 0x36);
+  return 0;
+}
+
+bool NextByte(std::deque<uint8_t>& queue, uint8_t& c) {
+  if (queue.empty()) return false;
+  c = queue.front();
+  queue.pop_front();
+  return true;
+}
+
+// One character from what is already there.
+bool TakeChar(uint8_t& c) {
+  if (NextByte(console.assigned, c) || NextByte(console.frontEnd, c)) return true;
+  uint16_t word;
+  while (pc98::TakeKey(word)) {
+    auto ch = static_cast<uint8_t>(word);
+    if (ch != 0) {
+      c = ch;
+      return true;
+    }
+    uint16_t number = KeyNumber(static_cast<uint8_t>(word >> 8));
+    if (number == 0) continue;  // a key without a character: nothing
+    const KeyRecord& record = console.keys[number];
+    for (size_t i = 0; i < record.size() && record[i] != 0; ++i) console.assigned.push_back(record[i]);
+    if (NextByte(console.assigned, c)) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool ReadConsoleChar(uint8_t& c) {
+  if (TakeChar(c)) return true;
+  return pc98::HandOver() && TakeChar(c);
+}
+
+bool FlushConsoleAndRead(uint8_t& c) {
+  console.assigned.clear();
+  console.frontEnd.clear();
+  uint16_t word;
+  while (pc98::TakeKey(word)) {
+  }
+  return TakeChar(c);
+}
+
+void TypeConsoleText(std::string_view sjis) {
+  for (char b : sjis) console.frontEnd.push_back(static_cast<uint8_t>(b));
+}
 
 void ResetConsole() {
   console = Console{};
@@ -53,6 +120,7 @@ void ResetConsole() {
 }
 
 void PrintString(std::string_view text) {
+  CheckBreak();  // DOS looks for CTRL+C on console output
   text = text.substr(0, text.find('$'));
   // The program only ever sends these sequences; the rest of the output
   // would go to a screen the program has taken, so it is dropped.

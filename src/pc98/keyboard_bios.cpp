@@ -1,5 +1,6 @@
 #include "pc98/keyboard_bios.h"
 
+#include "pc98/interrupts.h"
 #include "pc98/memory.h"
 
 namespace pc98 {
@@ -16,6 +17,7 @@ constexpr uint8_t kSlots = 16;
 struct Hooks {
   KeyWaitHook wait;
   NoMoreKeysHook noMoreKeys;
+  HandOverWatch watch;
   uint8_t lastScan = 0;
 };
 
@@ -29,16 +31,17 @@ uint16_t Advance(uint16_t pointer) {
   return pointer >= kBufferEnd ? kBufferStart : pointer;
 }
 
-// Asks the host for input; false when none can ever come, after the
-// no-more-keys hook has had its say (it normally ends the run).
-bool AskHost() {
+}  // namespace
+
+bool HandOver() {
   Hooks& h = TheHooks();
+  if (h.watch) h.watch();
   if (h.wait && h.wait()) return true;
   if (h.noMoreKeys) h.noMoreKeys();
   return false;
 }
 
-}  // namespace
+void SetHandOverWatch(HandOverWatch watch) { TheHooks().watch = std::move(watch); }
 
 void ResetKeyboard() {
   PokeWord(0, kHead, kBufferStart);
@@ -49,6 +52,12 @@ void ResetKeyboard() {
 }
 
 bool PushKey(uint16_t key) {
+  uint8_t scan = static_cast<uint8_t>((key >> 8) & 0x7F);
+  if (scan == kStopScan) {
+    TheHooks().lastScan = scan;
+    RaiseInterrupt(kStopInterrupt);
+    return true;
+  }
   uint8_t count = Peek(0, kCount);
   if (count >= kSlots) return false;
   uint16_t tail = PeekWord(0, kTail);
@@ -68,6 +77,12 @@ void SetShiftHeld(bool held) {
 
 uint8_t LastScanCode() { return TheHooks().lastScan; }
 
+bool PeekKey(uint16_t& key) {
+  if (Peek(0, kCount) == 0) return false;
+  key = PeekWord(0, PeekWord(0, kHead));
+  return true;
+}
+
 bool TakeKey(uint16_t& key) {
   uint8_t count = Peek(0, kCount);
   if (count == 0) return false;
@@ -81,13 +96,13 @@ bool TakeKey(uint16_t& key) {
 uint16_t ReadKey() {
   uint16_t key = 0;
   while (!TakeKey(key))
-    if (!AskHost()) return 0;
+    if (!HandOver()) return 0;
   return key;
 }
 
 bool PollKey(uint16_t& key) {
   if (TakeKey(key)) return true;
-  return AskHost() && TakeKey(key);
+  return HandOver() && TakeKey(key);
 }
 
 void SetKeyWaitHook(KeyWaitHook hook) { TheHooks().wait = std::move(hook); }

@@ -11,8 +11,11 @@ namespace pc98 {
 void ResetKeyboard();
 
 // Puts a key word (scan code high, character low) into the buffer, as the
-// keyboard interrupt does; false when the buffer is full.
+// keyboard interrupt does; false when the buffer is full. The STOP key
+// (scan code 60h) goes into no buffer: it raises INT 06h.
 bool PushKey(uint16_t key);
+constexpr uint8_t kStopScan = 0x60;
+constexpr uint8_t kStopInterrupt = 0x06;
 // Whether a key waits in the buffer.
 bool KeyWaiting();
 // The shift state byte's SHIFT bit (0000:053A bit 0), as the keyboard sets it.
@@ -29,6 +32,17 @@ bool PollKey(uint16_t& key);
 // The next key word without asking the host: for reads that only empty the
 // buffer (the console's flush), which must not draw scripted keys in.
 bool TakeKey(uint16_t& key);
+// The next key word left in the buffer (DOS looking for CTRL+C).
+bool PeekKey(uint16_t& key);
+
+// An empty poll hands over to the host: the watches run (the floppy
+// controllers' disk changes), then the host presents the screen and waits
+// on its input for at most kHandOverMs. False when no key can ever come
+// (after the no-more-keys hook has had its say).
+constexpr int kHandOverMs = 20;
+bool HandOver();
+using HandOverWatch = std::function<void()>;
+void SetHandOverWatch(HandOverWatch watch);
 
 // Called while ReadKey or PollKey has nothing to return: the host presents
 // the screen and waits on its input for a short while, pushing keys. It

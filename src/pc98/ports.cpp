@@ -3,6 +3,8 @@
 #include <cstddef>
 
 #include "pc98/display.h"
+#include "pc98/keyboard_bios.h"
+#include "pc98/system_port.h"
 
 namespace pc98 {
 namespace {
@@ -59,6 +61,7 @@ uint8_t PaletteRead(int reg) {
 void Out(uint16_t port, uint8_t value) {
   DisplayState& d = Display();
   switch (port) {
+    case 0x37: SystemPortOut(value); break;
     case 0x60: GdcParameter(value); break;
     case 0x62: GdcCommand(value); break;
     case 0x68:
@@ -101,6 +104,7 @@ void Out(uint16_t port, uint8_t value) {
 uint8_t In(uint16_t port) {
   const DisplayState& d = Display();
   switch (port) {
+    case 0x41: return LastScanCode();
     case 0x60: return 0x04;  // text GDC status: FIFO empty, ready
     case 0xA9: return PatternByte(d.cgRow & 0x0F, (d.cgRow & 0x20) != 0);
     case 0xA8: return PaletteRead(0);

@@ -6,14 +6,20 @@
 
 #include "app/app_state.h"
 #include "msdos/console.h"
+#include "msdos/interrupt_vectors.h"
 #include "msdos/memory_blocks.h"
 #include "pc98/display.h"
+#include "pc98/interrupts.h"
+#include "pc98/keyboard_bios.h"
 #include "pc98/memory.h"
 #include "screen/popup_saves.h"
 
 inline void ResetMachineAndApp(uint32_t freeKib = msdos::kDefaultFreeKib) {
   pc98::ResetMemory();
+  pc98::ResetInterrupts();
   pc98::ResetDisplay();
+  pc98::ResetKeyboard();
+  msdos::ResetDosVectors();
   msdos::ResetMemoryBlocks(freeKib);
   msdos::ResetConsole();
   ResetPopupSaves();

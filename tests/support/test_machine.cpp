@@ -3,12 +3,18 @@
 #include "msdos/drives.h"
 #include "msdos/environment.h"
 #include "msdos/files.h"
+#include "msdos/interrupt_vectors.h"
 #include "msdos/memory_blocks.h"
+#include "pc98/interrupts.h"
 #include "pc98/memory.h"
+#include "pc98/system_port.h"
 
 void BootTestMachine(const TempDir& driveA, const std::vector<std::string>& environment,
                      const std::string& programPath) {
   pc98::ResetMemory();
+  pc98::ResetInterrupts();
+  pc98::ResetSystemPort();
+  msdos::ResetDosVectors();
   msdos::ResetMemoryBlocks();
   msdos::ResetFiles();
   msdos::ResetDrives();
