@@ -9,6 +9,8 @@
 namespace msdos {
 
 constexpr uint16_t kPspSegment = 0x0700;
+// The program's image follows its PSP: its code, interrupt handlers included.
+constexpr uint16_t kProgramCodeSegment = kPspSegment + 0x10;
 constexpr uint16_t kEnvironmentSegment = 0x0800;
 constexpr uint16_t kEnvironmentBytes = 0x8000;  // 32 KiB, the most DOS gives
 constexpr uint16_t kPspEnvironmentWord = 0x2C;

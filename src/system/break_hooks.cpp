@@ -1,12 +1,10 @@
 #include "system/break_hooks.h"
 
+#include "msdos/environment.h"
 #include "msdos/interrupt_vectors.h"
 #include "pc98/keyboard_bios.h"
 
 namespace {
-
-// The program's own code segment, where its handlers live.
-constexpr uint16_t kProgramCodeSegment = 0x2000;
 
 // The saved vectors; the hooks count as installed while the saved INT 23h
 // vector is not zero.
@@ -22,7 +20,7 @@ void InstallBreakHooks() {
   msdos::SetBreakChecking(false);
   savedBreak = msdos::GetVector(msdos::kBreakInterrupt);
   savedStop = msdos::GetVector(pc98::kStopInterrupt);
-  pc98::FarPtr handler = pc98::PlaceHandler(kProgramCodeSegment, BreakHandler);
+  pc98::FarPtr handler = pc98::PlaceHandler(msdos::kProgramCodeSegment, BreakHandler);
   msdos::SetVector(msdos::kBreakInterrupt, handler);
   msdos::SetVector(pc98::kStopInterrupt, handler);
 }
