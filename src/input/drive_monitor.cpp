@@ -6,9 +6,11 @@
 #include "input/keyboard.h"
 #include "msdos/console.h"
 #include "msdos/drive_tables.h"
+#include "msdos/environment.h"
 #include "msdos/files.h"
 #include "msdos/interrupt_vectors.h"
 #include "pc98/display.h"
+#include "pc98/floppy_controllers.h"
 #include "pc98/memory.h"
 #include "pc98/ports.h"
 #include "screen/text_screen.h"
@@ -16,10 +18,9 @@
 
 namespace {
 
-// The program's own code segment, where its handlers live.
-constexpr uint16_t kProgramCodeSegment = 0x2000;
-constexpr uint8_t kFirstFdcInterrupt = 0x13;
-constexpr uint8_t kSecondFdcInterrupt = 0x12;
+using msdos::kProgramCodeSegment;
+using pc98::kFirstFdcInterrupt;
+using pc98::kSecondFdcInterrupt;
 
 // The floppy BIOS bytes.
 constexpr uint16_t kBiosFlags = 0x0480;  // bit 4: the BIOS keeps the three bytes below
