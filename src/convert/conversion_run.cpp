@@ -57,7 +57,10 @@ int OpenOutput() {
 
 int RunConversion() {
   PieceCount = 0;
-  int piece = 0;
+  // A first piece that is itself a numbered piece (the slot names the last
+  // piece of an earlier split run) is followed by the next numbers: from
+  // .001 the later pieces would replace the first one.
+  int piece = PieceNumber(Text(App.OutputNames[App.Mode]));
   int result;
   for (;;) {
     result = ReadEntry();
