@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "support/address_files.h"
@@ -100,6 +101,35 @@ TEST(BatchFailures, MessageExitAndTheOldOutput) {
     EXPECT_EQ(dir.Read(c.output), kOld) << c.what;
     EXPECT_FALSE(dir.Exists("KXmadd.$$$")) << c.what;
     EXPECT_FALSE(dir.Exists("RO/OUT.$$$")) << c.what;
+  }
+}
+
+// Every name under `dir`, with the bytes of the files.
+std::vector<std::string> Listing(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path())) {
+    std::string name = std::filesystem::relative(e.path(), dir.path()).string();
+    names.push_back(e.is_directory() ? name + "/" : name + "=" + dir.Read(name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// An output name that names a directory, the drive's own included, is
+// refused before anything is made or renamed.
+TEST(BatchFailures, OutputIsADirectory) {
+  for (std::string output : {"/Tsub", "/TSUB", "/TA:\\sub\\", "/T.", "/T..", "/TA:", "/TA:\\"}) {
+    for (std::string mode : {"/M0", "/M1"}) {
+      TempDir dir;
+      dir.Write("KXmadd.DAT", DataFile(SampleEntries(2)));
+      dir.Write("KXmadd.K3", CsvFile(SampleEntries(2)));
+      dir.Write("sub/keep", kOld);
+      std::vector<std::string> before = Listing(dir);
+      KxcvResult r = RunKxcv({dir.path(), {"--batch", mode, output}, {}, ""});
+      EXPECT_EQ(r.exitCode, 1) << output << mode;
+      EXPECT_EQ(r.err, Box("出力ファイルが作成できません")) << output << mode;
+      EXPECT_EQ(Listing(dir), before) << output << mode;
+    }
   }
 }
 

@@ -135,6 +135,11 @@ uint32_t ChannelSize(int slot) {
 
 int FileExists(std::string_view path) { return msdos::GetFileAttributes(path) >= 0 ? 1 : 0; }
 
+int IsDirectory(std::string_view path) {
+  int attributes = msdos::GetFileAttributes(path);
+  return attributes >= 0 && (attributes & msdos::kDirectoryAttribute) ? 1 : 0;
+}
+
 std::string SiblingName(std::string_view name, std::string_view suffix) {
   size_t dot = name.rfind('.');
   std::string sibling(dot == std::string_view::npos ? name : name.substr(0, dot + 1));

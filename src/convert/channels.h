@@ -55,6 +55,8 @@ uint32_t ChannelSize(int slot);
 
 // 1 when a file or directory of that name exists, else 0.
 int FileExists(std::string_view path);
+// 1 when the path names a directory (the drive's root included), else 0.
+int IsDirectory(std::string_view path);
 // The name up to and including its last "." followed by `suffix` ("$$$"
 // or "bak"); a name without "." gets `suffix` appended.
 std::string SiblingName(std::string_view name, std::string_view suffix);

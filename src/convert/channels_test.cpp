@@ -156,6 +156,12 @@ TEST_F(ChannelsTest, SizeAndExistence) {
   EXPECT_EQ(FileExists("A:\\in.txt"), 1);
   EXPECT_EQ(FileExists("A:\\MISSING"), 0);
   EXPECT_EQ(FileExists("Q:\\IN.TXT"), 0);
+  struct Case {
+    const char* path;
+    int directory;
+  } cases[] = {{"A:\\DIR.X", 1}, {"A:\\dir.x\\", 1}, {"A:", 1}, {".", 1}, {"A:\\..", 1},
+               {"A:\\in.txt", 0}, {"A:\\MISSING", 0}, {"Q:\\", 0}, {"A:\\NUL", 0}};
+  for (const Case& c : cases) EXPECT_EQ(IsDirectory(c.path), c.directory) << c.path;
 }
 
 // Text that did not all reach the disk must not take the named file's

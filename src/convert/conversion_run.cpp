@@ -47,7 +47,10 @@ int OpenInput() {
 }
 
 int OpenOutput() {
-  if (OpenChannel(App.OutputNames[App.Mode].data(), kReplaceKind, 2) != kOpened) {
+  const char* name = App.OutputNames[App.Mode].data();
+  // A directory is no output: the commit would rename it to the backup
+  // name and put a file in its place ("." or "A:" would be the drive's own).
+  if (IsDirectory(name) || OpenChannel(name, kReplaceKind, 2) != kOpened) {
     ShowError(kOutputFailedText);
     CloseAllChannels(kAbort);
     return -1;
