@@ -133,6 +133,39 @@ TEST(BatchFailures, OutputIsADirectory) {
   }
 }
 
+// An output whose temporary or backup name is the input: opening would
+// delete the input as a stale temporary file, committing would delete it
+// as the old backup. Refused before anything is made, in any case of the
+// names and by any way to the same directory.
+TEST(BatchFailures, OutputNamesTheInputAsItsTemporaryOrBackup) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;  // the input's host name
+  } cases[] = {
+      {{"/FKXmadd.$$$"}, "KXmadd.$$$"},
+      {{"/FA:\\kxmadd.BAK"}, "KXmadd.bak"},
+      {{"/M0", "/FKXmadd.$$$"}, "KXmadd.$$$"},
+      {{"/M0", "/FKXmadd.bak"}, "KXmadd.bak"},
+      {{"/FA:\\D\\X.BAK", "/TA:\\L\\..\\L\\X.K3"}, "D/X.BAK"},
+      {{"/M0", "/FA:\\D\\OUT$$$", "/TA:\\L\\OUT"}, "D/OUT$$$"},
+  };
+  for (const Case& c : cases) {
+    bool toData = c.args[0] == "/M0";
+    TempDir dir;
+    dir.MakeDir("D");
+    std::filesystem::create_directory_symlink(dir / "D", dir / "L");
+    dir.Write(c.input, toData ? CsvFile(SampleEntries(3)) : DataFile(SampleEntries(3)));
+    for (const char* output : {"KXmadd.K3", "KXmadd.DAT", "D/X.K3", "D/OUT"}) dir.Write(output, kOld);
+    std::vector<std::string> before = Listing(dir);
+    KxcvRun run{dir.path(), {"--batch"}, {}, ""};
+    run.args.insert(run.args.end(), c.args.begin(), c.args.end());
+    KxcvResult r = RunKxcv(run);
+    EXPECT_EQ(r.exitCode, 1) << c.args.back();
+    EXPECT_EQ(r.err, Box("出力ファイルが作成できません")) << c.args.back();
+    EXPECT_EQ(Listing(dir), before) << c.args.back();
+  }
+}
+
 // The second piece's temporary name (OUT.$$$ for OUT.001) is taken by a
 // directory: two boxes, and the first piece stays committed.
 TEST(BatchFailures, NextPieceCannotBeCreated) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "convert/csv.h"
+#include "msdos/drives.h"
 #include "msdos/file_attributes.h"
 #include "msdos/text_stream.h"
 
@@ -139,6 +140,8 @@ int IsDirectory(std::string_view path) {
   int attributes = msdos::GetFileAttributes(path);
   return attributes >= 0 && (attributes & msdos::kDirectoryAttribute) ? 1 : 0;
 }
+
+int SameFile(std::string_view a, std::string_view b) { return msdos::SameHostEntry(a, b) ? 1 : 0; }
 
 std::string SiblingName(std::string_view name, std::string_view suffix) {
   size_t dot = name.rfind('.');

@@ -57,6 +57,8 @@ uint32_t ChannelSize(int slot);
 int FileExists(std::string_view path);
 // 1 when the path names a directory (the drive's root included), else 0.
 int IsDirectory(std::string_view path);
+// 1 when both names lead to the same file (names match without case), else 0.
+int SameFile(std::string_view a, std::string_view b);
 // The name up to and including its last "." followed by `suffix` ("$$$"
 // or "bak"); a name without "." gets `suffix` appended.
 std::string SiblingName(std::string_view name, std::string_view suffix);

@@ -12,6 +12,13 @@ namespace {
 
 void ShowError(const char* text) { MessageBox(0, 0, 0, kErrorTitle, text, kErrorStyle); }
 
+// Opening the output deletes a stale temporary file and committing it
+// the old backup: when either name is the input, the input would go.
+bool EndangersInput(const char* output) {
+  std::string_view input = Text(App.InputNames[App.Mode]);
+  return SameFile(SiblingName(output, "$$$"), input) || SameFile(SiblingName(output, "bak"), input);
+}
+
 int ReadEntry() { return App.Mode == kCsvToData ? ReadCsvEntry() : ReadDataEntry(); }
 int WriteEntry() { return App.Mode == kCsvToData ? WriteDataEntry() : WriteCsvEntry(); }
 
@@ -50,7 +57,7 @@ int OpenOutput() {
   const char* name = App.OutputNames[App.Mode].data();
   // A directory is no output: the commit would rename it to the backup
   // name and put a file in its place ("." or "A:" would be the drive's own).
-  if (IsDirectory(name) || OpenChannel(name, kReplaceKind, 2) != kOpened) {
+  if (IsDirectory(name) || EndangersInput(name) || OpenChannel(name, kReplaceKind, 2) != kOpened) {
     ShowError(kOutputFailedText);
     CloseAllChannels(kAbort);
     return -1;
