@@ -166,6 +166,34 @@ TEST(BatchFailures, OutputNamesTheInputAsItsTemporaryOrBackup) {
   }
 }
 
+// A name holding a wildcard cannot be created, as on DOS, nor can a file
+// be renamed to it: no file of that name appears. A wildcard only in the
+// extension leaves the temporary name whole, and the commit's rename fails.
+TEST(BatchFailures, OutputNameHoldsAWildcard) {
+  struct Case {
+    std::string output;
+    std::string err;
+  } cases[] = {
+      {"/T*.DAT", Box("出力ファイルが作成できません")},
+      {"/TA:\\OUT?", Box("出力ファイルが作成できません")},
+      {"/TA:\\D*\\OUT.K3", Box("出力ファイルが作成できません")},
+      {"/TKXmadd.*", ""},
+  };
+  for (const Case& c : cases) {
+    for (std::string mode : {"/M0", "/M1"}) {
+      TempDir dir;
+      dir.Write("KXmadd.DAT", DataFile(SampleEntries(2)));
+      dir.Write("KXmadd.K3", CsvFile(SampleEntries(2)));
+      dir.MakeDir("D*");
+      std::vector<std::string> before = Listing(dir);
+      KxcvResult r = RunKxcv({dir.path(), {"--batch", mode, c.output}, {}, ""});
+      EXPECT_EQ(r.exitCode, 1) << c.output << mode;
+      EXPECT_EQ(r.err, c.err) << c.output << mode;
+      EXPECT_EQ(Listing(dir), before) << c.output << mode;
+    }
+  }
+}
+
 // The second piece's temporary name (OUT.$$$ for OUT.001) is taken by a
 // directory: two boxes, and the first piece stays committed.
 TEST(BatchFailures, NextPieceCannotBeCreated) {

@@ -167,6 +167,8 @@ void NoteEntryRemoved(const std::string& hostPath) {
   });
 }
 
+bool HoldsWildcard(std::string_view dosPath) { return dosPath.find_first_of("*?") != std::string_view::npos; }
+
 bool SameHostEntry(std::string_view a, std::string_view b) {
   std::optional<HostPath> first = CanonicalEntry(a);
   std::optional<HostPath> second = CanonicalEntry(b);

@@ -53,6 +53,7 @@ bool DeleteFile(std::string_view dosPath) {
 }
 
 bool RenameFile(std::string_view fromPath, std::string_view toPath) {
+  if (HoldsWildcard(toPath)) return false;
   std::optional<std::string> from = Existing(fromPath);
   std::optional<HostPath> to = ResolvePath(toPath);
   if (!from || !to || to->nulDevice || to->exists) return false;

@@ -106,6 +106,7 @@ int OpenTextForReading(std::string_view dosPath) {
 }
 
 int OpenTextForAppending(std::string_view dosPath) {
+  if (HoldsWildcard(dosPath)) return -1;
   std::optional<HostPath> host = ResolvePath(dosPath);
   if (!host) return -1;
   if (host->nulDevice) return Store(kNulDescriptor, true);

@@ -19,7 +19,8 @@ void ResetTextStreams();
 int OpenTextForReading(std::string_view dosPath);
 // Opens a file for appending, creating it empty when it is missing. A
 // file whose owner write bit is clear, or a new file in a directory its
-// owner cannot write, fails. The stream, or -1.
+// owner cannot write, fails, and so does a name holding "*" or "?". The
+// stream, or -1.
 int OpenTextForAppending(std::string_view dosPath);
 
 // Reads up to `count` characters, stopping after a line feed; the number
