@@ -209,6 +209,23 @@ TEST(BatchFailures, NextPieceCannotBeCreated) {
   EXPECT_FALSE(dir.Exists("OUT$$$"));
 }
 
+// An input named like a later piece of the output: that piece would
+// delete it (the run's backup holds the old first piece), so it is refused
+// and the pieces before it stay committed.
+TEST(BatchFailures, LaterPieceIsTheInput) {
+  TempDir dir;
+  std::vector<Entry> entries = SampleEntries(161);
+  dir.Write("KXmadd.001", CsvFile(entries));
+  dir.Write("KXmadd.DAT", kOld);
+  KxcvResult r = RunKxcv({dir.path(), {"--batch", "/M0", "/FKXmadd.001"}, {}, ""});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, Box("出力ファイルが作成できません") + Box("障害発生"));
+  EXPECT_EQ(dir.Read("KXmadd.001"), CsvFile(entries));
+  EXPECT_EQ(dir.Read("KXmadd.DAT"), DataFile(std::vector<Entry>(entries.begin(), entries.begin() + 160)));
+  EXPECT_EQ(dir.Read("KXmadd.bak"), kOld);
+  EXPECT_FALSE(dir.Exists("KXmadd.$$$"));
+}
+
 // At most 999 numbered pieces: the 160,000th entry fills piece 999, and the
 // run fails with the 999 pieces before it committed and that one aborted.
 TEST(BatchFailures, PieceLimit) {

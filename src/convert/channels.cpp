@@ -11,6 +11,8 @@ namespace {
 
 std::array<FileChannel, kChannelCount> channels;
 int lineLimit = kLineLimit;
+bool inSeries = false;
+std::string seriesBackup;  // the backup the series made, "" before the first
 
 FileChannel* Slot(int slot) {
   return slot >= 1 && slot <= kChannelCount ? &channels[slot - 1] : nullptr;
@@ -25,7 +27,8 @@ void RemoveFile(std::string_view path) {
 }
 
 // Puts the temporary file in place of the named one; false when it could
-// not, in which case the named file has its old content again.
+// not, in which case the named file has its old content again (unless it
+// was a later piece of a series, deleted to make room).
 bool PutInPlace(std::string_view name, const std::string& temporary) {
   std::string backup = SiblingName(name, "bak");
   // The old backup gives way only to a new one. A file committed under a
@@ -34,8 +37,16 @@ bool PutInPlace(std::string_view name, const std::string& temporary) {
   // holds.
   bool movedAside = false;
   if (FileExists(name)) {
-    RemoveFile(backup);
-    movedAside = msdos::RenameFile(name, backup);
+    if (inSeries && !seriesBackup.empty() && backup == seriesBackup) {
+      // One backup name holds one file, and the series' backup already
+      // holds the first file it replaced (the one the user named): a later
+      // piece's old file goes instead.
+      RemoveFile(name);
+    } else {
+      RemoveFile(backup);
+      movedAside = msdos::RenameFile(name, backup);
+      if (movedAside && inSeries) seriesBackup = backup;
+    }
   }
   if (msdos::RenameFile(temporary, name)) return true;
   if (movedAside) msdos::RenameFile(backup, name);
@@ -46,6 +57,7 @@ bool PutInPlace(std::string_view name, const std::string& temporary) {
 
 void ResetChannels() {
   channels = {};
+  EndBackupSeries();
   lineLimit = kLineLimit;
   ClearCsvLine();
 }
@@ -98,6 +110,16 @@ int CloseAllChannels(CloseHow how) {
   for (int slot = 1; slot <= kChannelCount; ++slot)
     if (CloseChannel(how, slot) != 0) result = -1;
   return result;
+}
+
+void BeginBackupSeries() {
+  inSeries = true;
+  seriesBackup.clear();
+}
+
+void EndBackupSeries() {
+  inSeries = false;
+  seriesBackup.clear();
 }
 
 int ReadLine(LineBuffer& buffer, int slot) {

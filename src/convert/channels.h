@@ -45,6 +45,11 @@ int OpenChannel(const char* name, uint8_t kind, int slot);
 int CloseChannel(CloseHow how, int slot);
 // CloseChannel on slots 1 to 4; -1 when any of them gave -1.
 int CloseAllChannels(CloseHow how);
+// Between these, commits form one series (the pieces of one run): the
+// first backup the series makes is kept, and a later commit that would
+// move a file aside to that same backup name deletes the file instead.
+void BeginBackupSeries();
+void EndBackupSeries();
 
 // 0 a line was read into `buffer` (its line feed removed); 1 end of file.
 int ReadLine(LineBuffer& buffer, int slot);
