@@ -84,7 +84,7 @@ std::vector<FailureCase> Cases() {
          d.MakeDir("KXmadd.bak");
        },
        "KXmadd.K3",
-       ""},
+       "kxcv: renaming A:\\KXmadd.K3 to A:\\KXmadd.bak failed: File exists\n"},
   };
 }
 
@@ -177,7 +177,7 @@ TEST(BatchFailures, OutputNameHoldsAWildcard) {
       {"/T*.DAT", Box("出力ファイルが作成できません")},
       {"/TA:\\OUT?", Box("出力ファイルが作成できません")},
       {"/TA:\\D*\\OUT.K3", Box("出力ファイルが作成できません")},
-      {"/TKXmadd.*", ""},
+      {"/TKXmadd.*", "kxcv: renaming KXmadd.$$$ to KXmadd.* failed: Invalid argument\n"},
   };
   for (const Case& c : cases) {
     for (std::string mode : {"/M0", "/M1"}) {

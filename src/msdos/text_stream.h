@@ -37,7 +37,8 @@ bool SeekTextStart(int stream);
 
 // Closes the stream. A written stream is flushed and synced to disk first;
 // false when any write, the flush, the sync or the close failed, or when
-// the stream is not open.
+// the stream is not open. The first write failure of a run is kept in the
+// failure record.
 bool CloseText(int stream);
 
 }  // namespace msdos
