@@ -226,6 +226,22 @@ TEST(BatchFailures, LaterPieceIsTheInput) {
   EXPECT_FALSE(dir.Exists("KXmadd.$$$"));
 }
 
+// A later piece named like a directory is refused as the first one is:
+// the directory is not moved aside, and the first piece stays committed.
+TEST(BatchFailures, LaterPieceIsADirectory) {
+  TempDir dir;
+  std::vector<Entry> entries = SampleEntries(161);
+  dir.Write("KXmadd.K3", CsvFile(entries));
+  dir.Write("KXmadd.001/keep", kOld);
+  KxcvResult r = RunKxcv({dir.path(), {"--batch", "/M0"}, {}, ""});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, Box("出力ファイルが作成できません") + Box("障害発生"));
+  EXPECT_EQ(dir.Read("KXmadd.001/keep"), kOld);
+  EXPECT_EQ(dir.Read("KXmadd.DAT"), DataFile(std::vector<Entry>(entries.begin(), entries.begin() + 160)));
+  EXPECT_FALSE(dir.Exists("KXmadd.bak"));
+  EXPECT_FALSE(dir.Exists("KXmadd.$$$"));
+}
+
 // At most 999 numbered pieces: the 160,000th entry fills piece 999, and the
 // run fails with the 999 pieces before it committed and that one aborted.
 TEST(BatchFailures, PieceLimit) {
