@@ -2,6 +2,9 @@
 // the default names, backups, and the pieces of address data output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "support/address_files.h"
 #include "support/kxcv_run.h"
 #include "support/temp_dir.h"
@@ -82,6 +85,47 @@ TEST(BatchConversion, PiecesOf160Entries) {
     want.push_back("KXmadd.K3");
     EXPECT_EQ(Names(dir), want) << count;
     EXPECT_EQ(dir.Read("KXmadd.bak"), "old\r\n") << count;
+  }
+}
+
+// One backup name serves every piece of a split run: it keeps the first
+// file the run replaced, the old file of the name given when there was
+// one, and the old pieces the run writes over are removed.
+TEST(BatchConversion, SplitRunKeepsTheFirstBackup) {
+  struct Case {
+    std::vector<std::string> args;
+    int count;
+    std::vector<std::string> old;     // files there before, each "old NAME"
+    std::map<std::string, std::string> backups;  // backup name: its content
+    std::vector<std::string> pieces;
+  } cases[] = {
+      {{"/M0"}, 161, {"KXmadd.DAT", "KXmadd.001"}, {{"KXmadd.bak", "old KXmadd.DAT\r\n"}},
+       {"KXmadd.DAT", "KXmadd.001"}},
+      {{"/M0"}, 321, {"KXmadd.DAT", "KXmadd.001", "KXmadd.002", "KXmadd.bak"},
+       {{"KXmadd.bak", "old KXmadd.DAT\r\n"}}, {"KXmadd.DAT", "KXmadd.001", "KXmadd.002"}},
+      // No old file of the name given: the first file replaced is a piece.
+      {{"/M0"}, 321, {"KXmadd.002", "KXmadd.bak"}, {{"KXmadd.bak", "old KXmadd.002\r\n"}},
+       {"KXmadd.DAT", "KXmadd.001", "KXmadd.002"}},
+      // Without a "." the first piece's backup name is not the others'.
+      {{"/M0", "/TA:\\OUT"}, 161, {"OUT", "OUT.001"},
+       {{"OUTbak", "old OUT\r\n"}, {"OUT.bak", "old OUT.001\r\n"}}, {"OUT", "OUT.001"}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::vector<Entry> entries = SampleEntries(c.count);
+    dir.Write("KXmadd.K3", CsvFile(entries));
+    for (const std::string& name : c.old) dir.Write(name, "old " + name + "\r\n");
+    KxcvResult r = Batch(dir, c.args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (size_t n = 0; n < c.pieces.size(); ++n) {
+      auto from = entries.begin() + static_cast<long>(n) * 160;
+      std::vector<Entry> part(from, std::min(entries.end(), from + 160));
+      EXPECT_EQ(dir.Read(c.pieces[n]), DataFile(part)) << c.count << " " << c.pieces[n];
+    }
+    for (const auto& [name, content] : c.backups) EXPECT_EQ(dir.Read(name), content) << c.count << " " << name;
+    EXPECT_FALSE(dir.Exists("KXmadd.$$$"));
+    EXPECT_FALSE(dir.Exists("OUT.$$$"));
+    EXPECT_FALSE(dir.Exists("OUT$$$"));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "support/address_files.h"
@@ -83,7 +84,7 @@ std::vector<FailureCase> Cases() {
          d.MakeDir("KXmadd.bak");
        },
        "KXmadd.K3",
-       ""},
+       "kxcv: renaming A:\\KXmadd.K3 to A:\\KXmadd.bak failed: File exists\n"},
   };
 }
 
@@ -103,6 +104,96 @@ TEST(BatchFailures, MessageExitAndTheOldOutput) {
   }
 }
 
+// Every name under `dir`, with the bytes of the files.
+std::vector<std::string> Listing(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path())) {
+    std::string name = std::filesystem::relative(e.path(), dir.path()).string();
+    names.push_back(e.is_directory() ? name + "/" : name + "=" + dir.Read(name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// An output name that names a directory, the drive's own included, is
+// refused before anything is made or renamed.
+TEST(BatchFailures, OutputIsADirectory) {
+  for (std::string output : {"/Tsub", "/TSUB", "/TA:\\sub\\", "/T.", "/T..", "/TA:", "/TA:\\"}) {
+    for (std::string mode : {"/M0", "/M1"}) {
+      TempDir dir;
+      dir.Write("KXmadd.DAT", DataFile(SampleEntries(2)));
+      dir.Write("KXmadd.K3", CsvFile(SampleEntries(2)));
+      dir.Write("sub/keep", kOld);
+      std::vector<std::string> before = Listing(dir);
+      KxcvResult r = RunKxcv({dir.path(), {"--batch", mode, output}, {}, ""});
+      EXPECT_EQ(r.exitCode, 1) << output << mode;
+      EXPECT_EQ(r.err, Box("出力ファイルが作成できません")) << output << mode;
+      EXPECT_EQ(Listing(dir), before) << output << mode;
+    }
+  }
+}
+
+// An output whose temporary or backup name is the input: opening would
+// delete the input as a stale temporary file, committing would delete it
+// as the old backup. Refused before anything is made, in any case of the
+// names and by any way to the same directory.
+TEST(BatchFailures, OutputNamesTheInputAsItsTemporaryOrBackup) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;  // the input's host name
+  } cases[] = {
+      {{"/FKXmadd.$$$"}, "KXmadd.$$$"},
+      {{"/FA:\\kxmadd.BAK"}, "KXmadd.bak"},
+      {{"/M0", "/FKXmadd.$$$"}, "KXmadd.$$$"},
+      {{"/M0", "/FKXmadd.bak"}, "KXmadd.bak"},
+      {{"/FA:\\D\\X.BAK", "/TA:\\L\\..\\L\\X.K3"}, "D/X.BAK"},
+      {{"/M0", "/FA:\\D\\OUT$$$", "/TA:\\L\\OUT"}, "D/OUT$$$"},
+  };
+  for (const Case& c : cases) {
+    bool toData = c.args[0] == "/M0";
+    TempDir dir;
+    dir.MakeDir("D");
+    std::filesystem::create_directory_symlink(dir / "D", dir / "L");
+    dir.Write(c.input, toData ? CsvFile(SampleEntries(3)) : DataFile(SampleEntries(3)));
+    for (const char* output : {"KXmadd.K3", "KXmadd.DAT", "D/X.K3", "D/OUT"}) dir.Write(output, kOld);
+    std::vector<std::string> before = Listing(dir);
+    KxcvRun run{dir.path(), {"--batch"}, {}, ""};
+    run.args.insert(run.args.end(), c.args.begin(), c.args.end());
+    KxcvResult r = RunKxcv(run);
+    EXPECT_EQ(r.exitCode, 1) << c.args.back();
+    EXPECT_EQ(r.err, Box("出力ファイルが作成できません")) << c.args.back();
+    EXPECT_EQ(Listing(dir), before) << c.args.back();
+  }
+}
+
+// A name holding a wildcard cannot be created, as on DOS, nor can a file
+// be renamed to it: no file of that name appears. A wildcard only in the
+// extension leaves the temporary name whole, and the commit's rename fails.
+TEST(BatchFailures, OutputNameHoldsAWildcard) {
+  struct Case {
+    std::string output;
+    std::string err;
+  } cases[] = {
+      {"/T*.DAT", Box("出力ファイルが作成できません")},
+      {"/TA:\\OUT?", Box("出力ファイルが作成できません")},
+      {"/TA:\\D*\\OUT.K3", Box("出力ファイルが作成できません")},
+      {"/TKXmadd.*", "kxcv: renaming KXmadd.$$$ to KXmadd.* failed: Invalid argument\n"},
+  };
+  for (const Case& c : cases) {
+    for (std::string mode : {"/M0", "/M1"}) {
+      TempDir dir;
+      dir.Write("KXmadd.DAT", DataFile(SampleEntries(2)));
+      dir.Write("KXmadd.K3", CsvFile(SampleEntries(2)));
+      dir.MakeDir("D*");
+      std::vector<std::string> before = Listing(dir);
+      KxcvResult r = RunKxcv({dir.path(), {"--batch", mode, c.output}, {}, ""});
+      EXPECT_EQ(r.exitCode, 1) << c.output << mode;
+      EXPECT_EQ(r.err, c.err) << c.output << mode;
+      EXPECT_EQ(Listing(dir), before) << c.output << mode;
+    }
+  }
+}
+
 // The second piece's temporary name (OUT.$$$ for OUT.001) is taken by a
 // directory: two boxes, and the first piece stays committed.
 TEST(BatchFailures, NextPieceCannotBeCreated) {
@@ -116,6 +207,39 @@ TEST(BatchFailures, NextPieceCannotBeCreated) {
   EXPECT_EQ(dir.Read("OUT"), DataFile(std::vector<Entry>(entries.begin(), entries.begin() + 160)));
   EXPECT_FALSE(dir.Exists("OUT.001"));
   EXPECT_FALSE(dir.Exists("OUT$$$"));
+}
+
+// An input named like a later piece of the output: that piece would
+// delete it (the run's backup holds the old first piece), so it is refused
+// and the pieces before it stay committed.
+TEST(BatchFailures, LaterPieceIsTheInput) {
+  TempDir dir;
+  std::vector<Entry> entries = SampleEntries(161);
+  dir.Write("KXmadd.001", CsvFile(entries));
+  dir.Write("KXmadd.DAT", kOld);
+  KxcvResult r = RunKxcv({dir.path(), {"--batch", "/M0", "/FKXmadd.001"}, {}, ""});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, Box("出力ファイルが作成できません") + Box("障害発生"));
+  EXPECT_EQ(dir.Read("KXmadd.001"), CsvFile(entries));
+  EXPECT_EQ(dir.Read("KXmadd.DAT"), DataFile(std::vector<Entry>(entries.begin(), entries.begin() + 160)));
+  EXPECT_EQ(dir.Read("KXmadd.bak"), kOld);
+  EXPECT_FALSE(dir.Exists("KXmadd.$$$"));
+}
+
+// A later piece named like a directory is refused as the first one is:
+// the directory is not moved aside, and the first piece stays committed.
+TEST(BatchFailures, LaterPieceIsADirectory) {
+  TempDir dir;
+  std::vector<Entry> entries = SampleEntries(161);
+  dir.Write("KXmadd.K3", CsvFile(entries));
+  dir.Write("KXmadd.001/keep", kOld);
+  KxcvResult r = RunKxcv({dir.path(), {"--batch", "/M0"}, {}, ""});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, Box("出力ファイルが作成できません") + Box("障害発生"));
+  EXPECT_EQ(dir.Read("KXmadd.001/keep"), kOld);
+  EXPECT_EQ(dir.Read("KXmadd.DAT"), DataFile(std::vector<Entry>(entries.begin(), entries.begin() + 160)));
+  EXPECT_FALSE(dir.Exists("KXmadd.bak"));
+  EXPECT_FALSE(dir.Exists("KXmadd.$$$"));
 }
 
 // At most 999 numbered pieces: the 160,000th entry fills piece 999, and the

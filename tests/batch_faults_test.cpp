@@ -1,5 +1,7 @@
-// Faults during a conversion: writes refused part way by a file-size limit
-// and a kill in the middle. The named output never holds a short file.
+// Faults during a conversion: writes refused part way by a file-size limit,
+// a rename refused by a read-only directory, and a kill in the middle. The
+// named output never holds a short file, and a fault that ends the run
+// without a message of the program's own is named on stderr.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -15,6 +17,7 @@
 namespace {
 
 const std::string kOld = "old content\r\n";
+const std::string kTooLarge = "kxcv: writing A:\\KXmadd.$$$ failed: File too large\n";
 
 KxcvResult LimitedBatch(const TempDir& dir, std::vector<std::string> args, long limit) {
   KxcvRun run{dir.path(), {"--batch"}, {}, ""};
@@ -44,7 +47,7 @@ TEST(BatchFaults, WriteRefusedPartWay) {
     dir.Write("KXmadd.bak", "backup\r\n");
     KxcvResult r = LimitedBatch(dir, c.args, c.limit);
     EXPECT_EQ(r.exitCode, 1) << c.output;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, kTooLarge) << c.output;
     ExpectUntouched(dir, c.output);
     EXPECT_FALSE(dir.Exists("KXmadd.001"));
   }
@@ -64,11 +67,41 @@ TEST(BatchFaults, FailureShownOnlyByTheClose) {
   dir.Write("KXmadd.bak", "backup\r\n");
   KxcvResult r = LimitedBatch(dir, {}, static_cast<long>(csv.size()) - 1);
   EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, kTooLarge);
   ExpectUntouched(dir, "KXmadd.K3");
 
   r = LimitedBatch(dir, {}, static_cast<long>(csv.size()));
   EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
   EXPECT_EQ(dir.Read("KXmadd.K3"), csv);
+}
+
+// The output's temporary file is made beside the last "." of the whole
+// path, here in the writable root, so only the commit meets the read-only
+// directory: its first refused rename is named, and the files stay.
+TEST(BatchFaults, CommitRefusedByAReadOnlyDirectory) {
+  struct Case {
+    bool oldOutput;
+    std::string err;
+  } cases[] = {
+      {false, "kxcv: renaming A:\\DIR.$$$ to A:\\DIR.X\\OUT failed: Permission denied\n"},
+      {true, "kxcv: renaming A:\\DIR.X\\OUT to A:\\DIR.bak failed: Permission denied\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write("KXmadd.DAT", DataFile(SampleEntries(3)));
+    dir.MakeDir("DIR.X");
+    if (c.oldOutput) dir.Write("DIR.X/OUT", kOld);
+    chmod((dir / "DIR.X").c_str(), 0555);
+    KxcvResult r = RunKxcv({dir.path(), {"--batch", "/TA:\\DIR.X\\OUT"}, {}, ""});
+    chmod((dir / "DIR.X").c_str(), 0755);
+    EXPECT_EQ(r.exitCode, 1) << c.oldOutput;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(dir.Exists("DIR.X/OUT"), c.oldOutput);
+    EXPECT_EQ(dir.Read("DIR.X/OUT"), c.oldOutput ? kOld : "");
+    EXPECT_FALSE(dir.Exists("DIR.$$$"));
+    EXPECT_FALSE(dir.Exists("DIR.bak"));
+  }
 }
 
 // Killed in the middle, kxcv leaves its temporary file and the named file

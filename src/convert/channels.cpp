@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "convert/csv.h"
+#include "msdos/drives.h"
 #include "msdos/file_attributes.h"
 #include "msdos/text_stream.h"
 
@@ -10,6 +11,8 @@ namespace {
 
 std::array<FileChannel, kChannelCount> channels;
 int lineLimit = kLineLimit;
+bool inSeries = false;
+std::string seriesBackup;  // the backup the series made, "" before the first
 
 FileChannel* Slot(int slot) {
   return slot >= 1 && slot <= kChannelCount ? &channels[slot - 1] : nullptr;
@@ -24,7 +27,8 @@ void RemoveFile(std::string_view path) {
 }
 
 // Puts the temporary file in place of the named one; false when it could
-// not, in which case the named file has its old content again.
+// not, in which case the named file has its old content again (unless it
+// was a later piece of a series, deleted to make room).
 bool PutInPlace(std::string_view name, const std::string& temporary) {
   std::string backup = SiblingName(name, "bak");
   // The old backup gives way only to a new one. A file committed under a
@@ -33,8 +37,16 @@ bool PutInPlace(std::string_view name, const std::string& temporary) {
   // holds.
   bool movedAside = false;
   if (FileExists(name)) {
-    RemoveFile(backup);
-    movedAside = msdos::RenameFile(name, backup);
+    if (inSeries && !seriesBackup.empty() && backup == seriesBackup) {
+      // One backup name holds one file, and the series' backup already
+      // holds the first file it replaced (the one the user named): a later
+      // piece's old file goes instead.
+      RemoveFile(name);
+    } else {
+      RemoveFile(backup);
+      movedAside = msdos::RenameFile(name, backup);
+      if (movedAside && inSeries) seriesBackup = backup;
+    }
   }
   if (msdos::RenameFile(temporary, name)) return true;
   if (movedAside) msdos::RenameFile(backup, name);
@@ -45,6 +57,7 @@ bool PutInPlace(std::string_view name, const std::string& temporary) {
 
 void ResetChannels() {
   channels = {};
+  EndBackupSeries();
   lineLimit = kLineLimit;
   ClearCsvLine();
 }
@@ -99,6 +112,16 @@ int CloseAllChannels(CloseHow how) {
   return result;
 }
 
+void BeginBackupSeries() {
+  inSeries = true;
+  seriesBackup.clear();
+}
+
+void EndBackupSeries() {
+  inSeries = false;
+  seriesBackup.clear();
+}
+
 int ReadLine(LineBuffer& buffer, int slot) {
   buffer[0] = '\0';
   FileChannel* c = Slot(slot);
@@ -134,6 +157,13 @@ uint32_t ChannelSize(int slot) {
 }
 
 int FileExists(std::string_view path) { return msdos::GetFileAttributes(path) >= 0 ? 1 : 0; }
+
+int IsDirectory(std::string_view path) {
+  int attributes = msdos::GetFileAttributes(path);
+  return attributes >= 0 && (attributes & msdos::kDirectoryAttribute) ? 1 : 0;
+}
+
+int SameFile(std::string_view a, std::string_view b) { return msdos::SameHostEntry(a, b) ? 1 : 0; }
 
 std::string SiblingName(std::string_view name, std::string_view suffix) {
   size_t dot = name.rfind('.');

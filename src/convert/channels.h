@@ -45,6 +45,11 @@ int OpenChannel(const char* name, uint8_t kind, int slot);
 int CloseChannel(CloseHow how, int slot);
 // CloseChannel on slots 1 to 4; -1 when any of them gave -1.
 int CloseAllChannels(CloseHow how);
+// Between these, commits form one series (the pieces of one run): the
+// first backup the series makes is kept, and a later commit that would
+// move a file aside to that same backup name deletes the file instead.
+void BeginBackupSeries();
+void EndBackupSeries();
 
 // 0 a line was read into `buffer` (its line feed removed); 1 end of file.
 int ReadLine(LineBuffer& buffer, int slot);
@@ -55,6 +60,10 @@ uint32_t ChannelSize(int slot);
 
 // 1 when a file or directory of that name exists, else 0.
 int FileExists(std::string_view path);
+// 1 when the path names a directory (the drive's root included), else 0.
+int IsDirectory(std::string_view path);
+// 1 when both names lead to the same file (names match without case), else 0.
+int SameFile(std::string_view a, std::string_view b);
 // The name up to and including its last "." followed by `suffix` ("$$$"
 // or "bak"); a name without "." gets `suffix` appended.
 std::string SiblingName(std::string_view name, std::string_view suffix);

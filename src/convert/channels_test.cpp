@@ -58,6 +58,41 @@ TEST_F(ChannelsTest, CommitMakesABackupOnlyWhenThereWasAFile) {
   EXPECT_EQ(Read("X.001"), "piece\r\n");
 }
 
+// In a series the first backup made stays: a later commit whose old file
+// would take that backup name deletes the old file instead. Outside a
+// series every commit makes its own backup again.
+TEST_F(ChannelsTest, SeriesKeepsItsFirstBackup) {
+  Write("X.DAT", "old dat\r\n");
+  Write("X.001", "old 001\r\n");
+  Write("X.bak", "older\r\n");
+  Write("OUT.002", "old out\r\n");
+  BeginBackupSeries();
+  EXPECT_EQ(Replace("A:\\X.DAT", {"dat"}), 0);
+  EXPECT_EQ(Replace("A:\\X.001", {"001"}), 0);
+  EXPECT_EQ(Replace("A:\\OUT.002", {"out"}), 0);  // another backup name
+  EndBackupSeries();
+  EXPECT_EQ(Read("X.bak"), "old dat\r\n");
+  EXPECT_EQ(Read("X.DAT"), "dat\r\n");
+  EXPECT_EQ(Read("X.001"), "001\r\n");
+  EXPECT_EQ(Read("OUT.bak"), "old out\r\n");
+
+  EXPECT_EQ(Replace("A:\\X.001", {"001 again"}), 0);
+  EXPECT_EQ(Read("X.bak"), "001\r\n");
+
+  // A series whose first commit replaced nothing takes the first backup a
+  // later commit makes.
+  Write("X.002", "old 002\r\n");
+  std::filesystem::remove(HostPath("X.DAT"));
+  BeginBackupSeries();
+  EXPECT_EQ(Replace("A:\\X.DAT", {"dat"}), 0);
+  EXPECT_EQ(Replace("A:\\X.002", {"002"}), 0);
+  EXPECT_EQ(Replace("A:\\X.001", {"001"}), 0);
+  EndBackupSeries();
+  EXPECT_EQ(Read("X.bak"), "old 002\r\n");
+  EXPECT_EQ(Read("X.001"), "001\r\n");
+  EXPECT_EQ(Read("X.002"), "002\r\n");
+}
+
 TEST_F(ChannelsTest, AbortLeavesTheNamedFileAsItWas) {
   Write("X.DAT", "old\r\n");
   EXPECT_EQ(Replace("A:\\X.DAT", {"new"}, kAbort), 0);
@@ -156,6 +191,12 @@ TEST_F(ChannelsTest, SizeAndExistence) {
   EXPECT_EQ(FileExists("A:\\in.txt"), 1);
   EXPECT_EQ(FileExists("A:\\MISSING"), 0);
   EXPECT_EQ(FileExists("Q:\\IN.TXT"), 0);
+  struct Case {
+    const char* path;
+    int directory;
+  } cases[] = {{"A:\\DIR.X", 1}, {"A:\\dir.x\\", 1}, {"A:", 1}, {".", 1}, {"A:\\..", 1},
+               {"A:\\in.txt", 0}, {"A:\\MISSING", 0}, {"Q:\\", 0}, {"A:\\NUL", 0}};
+  for (const Case& c : cases) EXPECT_EQ(IsDirectory(c.path), c.directory) << c.path;
 }
 
 // Text that did not all reach the disk must not take the named file's

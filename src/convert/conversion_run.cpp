@@ -12,6 +12,30 @@ namespace {
 
 void ShowError(const char* text) { MessageBox(0, 0, 0, kErrorTitle, text, kErrorStyle); }
 
+// Opening the output deletes a stale temporary file and committing it
+// the old backup: when either name is the input, the input would go.
+bool EndangersInput(const char* output) {
+  std::string_view input = Text(App.InputNames[App.Mode]);
+  return SameFile(SiblingName(output, "$$$"), input) || SameFile(SiblingName(output, "bak"), input);
+}
+
+// 0 the output is open on channel 2; -1 refused or failed (message shown,
+// all channels aborted). A later piece deletes an old file of its name
+// (the run's backup is taken), so that file must not be the input either.
+int OpenOutputPiece(bool later) {
+  const char* name = App.OutputNames[App.Mode].data();
+  // A directory is no output: the commit would rename it to the backup
+  // name and put a file in its place ("." or "A:" would be the drive's own).
+  bool refused = IsDirectory(name) || EndangersInput(name) ||
+                 (later && SameFile(name, Text(App.InputNames[App.Mode])));
+  if (refused || OpenChannel(name, kReplaceKind, 2) != kOpened) {
+    ShowError(kOutputFailedText);
+    CloseAllChannels(kAbort);
+    return -1;
+  }
+  return 0;
+}
+
 int ReadEntry() { return App.Mode == kCsvToData ? ReadCsvEntry() : ReadDataEntry(); }
 int WriteEntry() { return App.Mode == kCsvToData ? WriteDataEntry() : WriteCsvEntry(); }
 
@@ -22,7 +46,7 @@ int NextPiece(int piece) {
   // pieces after it would otherwise stand beside a hole.
   if (WriteLine(kEndLine, 2) != 0 || CloseChannel(kCommit, 2) != 0) return -1;
   NumberedName(App.OutputNames[App.Mode], piece);
-  if (OpenOutput() != 0) {
+  if (OpenOutputPiece(true) != 0) {
     CloseAllChannels(kAbort);
     ShowError(kFaultText);
     return -1;
@@ -30,34 +54,13 @@ int NextPiece(int piece) {
   return 0;
 }
 
-}  // namespace
-
-int OpenInput() {
-  App.ColumnCount = static_cast<int16_t>(ColumnCount(App.Sequence));
-  if (OpenChannel(App.InputNames[App.Mode].data(), kReadKind, 1) != kOpened) {
-    ShowError(kInputUnreadableText);
-    return -1;
-  }
-  if (ChannelSize(1) == 0) {
-    CloseAllChannels(kAbort);
-    ShowError(kInputEmptyText);
-    return -1;
-  }
-  return 0;
-}
-
-int OpenOutput() {
-  if (OpenChannel(App.OutputNames[App.Mode].data(), kReplaceKind, 2) != kOpened) {
-    ShowError(kOutputFailedText);
-    CloseAllChannels(kAbort);
-    return -1;
-  }
-  return 0;
-}
-
-int RunConversion() {
+// The run itself, between the first commit of its series and the last.
+int ConvertEntries() {
   PieceCount = 0;
-  int piece = 0;
+  // A first piece that is itself a numbered piece (the slot names the last
+  // piece of an earlier split run) is followed by the next numbers: from
+  // .001 the later pieces would replace the first one.
+  int piece = PieceNumber(Text(App.OutputNames[App.Mode]));
   int result;
   for (;;) {
     result = ReadEntry();
@@ -90,6 +93,33 @@ int RunConversion() {
   } else if (CloseAllChannels(kCommit) != 0) {
     result = -1;
   }
+  return result;
+}
+
+}  // namespace
+
+int OpenInput() {
+  App.ColumnCount = static_cast<int16_t>(ColumnCount(App.Sequence));
+  if (OpenChannel(App.InputNames[App.Mode].data(), kReadKind, 1) != kOpened) {
+    ShowError(kInputUnreadableText);
+    return -1;
+  }
+  if (ChannelSize(1) == 0) {
+    CloseAllChannels(kAbort);
+    ShowError(kInputEmptyText);
+    return -1;
+  }
+  return 0;
+}
+
+int OpenOutput() { return OpenOutputPiece(false); }
+
+int RunConversion() {
+  // The backup keeps the first file the run replaced, the one the user
+  // named when there was one; the pieces would otherwise take turns in it.
+  BeginBackupSeries();
+  int result = ConvertEntries();
+  EndBackupSeries();
   return result;
 }
 

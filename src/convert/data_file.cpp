@@ -52,3 +52,14 @@ void NumberedName(NameSlot& name, int piece) {
   // next piece cannot be created and the run fails plainly.
   SetText(name, numbered.size() < sizeof(NameSlot) ? std::string_view(numbered) : std::string_view());
 }
+
+int PieceNumber(std::string_view name) {
+  size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || name.size() - dot != 4) return 0;
+  int number = 0;
+  for (char c : name.substr(dot + 1)) {
+    if (c < '0' || c > '9') return 0;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}

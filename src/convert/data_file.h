@@ -25,3 +25,6 @@ void TrimTrailing(char* text);
 // The name of piece `piece` (1 to 999): the extension becomes the three
 // digits of the number. A name that would not fit its slot is left empty.
 void NumberedName(NameSlot& name, int piece);
+// The piece number a name already carries: NNN when it ends in "." and
+// three digits (the last "." of the whole name), else 0.
+int PieceNumber(std::string_view name);

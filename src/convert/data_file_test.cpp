@@ -132,4 +132,16 @@ TEST(NumberedName, ExtensionBecomesThreeDigits) {
   EXPECT_EQ(Text(full), std::string(43, 'n') + ".001");
 }
 
+TEST(PieceNumber, ThreeDigitsAfterTheLastDot) {
+  struct Case {
+    const char* name;
+    int number;
+  } cases[] = {
+      {"A:\\KXmadd.002", 2}, {"KXmadd.999", 999}, {"X.000", 0},     {"A:\\KXmadd.DAT", 0},
+      {"X.01", 0},           {"X.0012", 0},       {"X.1a2", 0},     {"A:\\D.123\\OUT", 0},
+      {"OUT", 0},            {"A:\\D.1\\X.042", 42},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PieceNumber(c.name), c.number) << c.name;
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "host/key_sources.h"
 #include "host/machine_setup.h"
 #include "host/options.h"
+#include "msdos/failure_record.h"
 #include "pc98/font.h"
 
 namespace host {
@@ -22,6 +23,12 @@ constexpr int kExitHostError = 2;
 constexpr int kExitNoDisplay = 4;
 
 void Complain(const std::string& message) { std::fprintf(stderr, "kxcv: %s\n", message.c_str()); }
+
+// A write or rename that failed ends the program without a message of its
+// own; the user learns which file and why once the run is over.
+void ReportFileFailure() {
+  if (!msdos::FirstFailure().empty()) Complain(msdos::FirstFailure());
+}
 
 int RunOnDisplay(const Options& options, std::vector<ScriptStep> script, std::vector<std::string> args) {
   if (options.display == Display::Window) {
@@ -47,6 +54,7 @@ int RunOnDisplay(const Options& options, std::vector<ScriptStep> script, std::ve
   int code = RunProgram(Arguments(args));
   DetachFrontend();
   frontend->Close();
+  ReportFileFailure();
   return code;
 }
 
@@ -79,7 +87,11 @@ int RunLauncher(int argc, char** argv, char** environment) {
     return kExitHostError;
   }
   std::vector<std::string> args = ProgramArguments(options);
-  if (options.batch) return RunBatch(args);
+  if (options.batch) {
+    int code = RunBatch(args);
+    ReportFileFailure();
+    return code;
+  }
   if (options.dumpStartup) {
     ReadStartUpState(args);
     FinishStartUpState(args);

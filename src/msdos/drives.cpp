@@ -1,6 +1,7 @@
 #include "msdos/drives.h"
 
 #include <dirent.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -127,6 +128,18 @@ void FollowChange(const std::string& hostPath, Change change) {
   }
 }
 
+// A resolved path with its directory made canonical.
+std::optional<HostPath> CanonicalEntry(std::string_view dosPath) {
+  std::optional<HostPath> host = ResolvePath(dosPath);
+  if (!host || host->nulDevice) return std::nullopt;
+  auto [dir, name] = SplitHostPath(host->path);
+  std::unique_ptr<char, void (*)(void*)> real(realpath(dir.c_str(), nullptr), free);
+  if (!real) return host;
+  std::string canonical(real.get());
+  host->path = canonical == "/" ? "/" + name : canonical + "/" + name;
+  return host;
+}
+
 bool IsNulDevice(std::string_view name) {
   std::string_view base = name.substr(0, name.find('.'));
   return SameIgnoringCase(base, "NUL");
@@ -154,6 +167,19 @@ void NoteEntryRemoved(const std::string& hostPath) {
     std::erase(found->second, name);
     if (found->second.empty()) listing.names.erase(found);
   });
+}
+
+bool HoldsWildcard(std::string_view dosPath) { return dosPath.find_first_of("*?") != std::string_view::npos; }
+
+bool SameHostEntry(std::string_view a, std::string_view b) {
+  std::optional<HostPath> first = CanonicalEntry(a);
+  std::optional<HostPath> second = CanonicalEntry(b);
+  if (!first || !second) return false;
+  if (first->path == second->path) return true;
+  // Names that name nothing yet are one name in any case, as they would
+  // be the moment either is made.
+  return !first->exists && !second->exists && SameIgnoringCase(first->path, second->path) &&
+         SplitHostPath(first->path).first == SplitHostPath(second->path).first;
 }
 
 bool MapDrive(char letter, std::string hostDir, DriveKind kind) {

@@ -43,6 +43,16 @@ struct HostPath {
 // directory on the way is missing or a name does not convert to UTF-8.
 std::optional<HostPath> ResolvePath(std::string_view dosPath);
 
+// Whether the path holds a wildcard, "*" or "?": DOS refuses to create or
+// rename to such a name. (No Shift-JIS trail byte is either of them.)
+bool HoldsWildcard(std::string_view dosPath);
+
+// Whether two DOS paths name the same host entry: their host paths are
+// equal once the directories are made canonical (two drives, or a link,
+// may lead to one directory). The last component is not followed: a link
+// there is an entry of its own. false when either does not resolve.
+bool SameHostEntry(std::string_view a, std::string_view b);
+
 // Tell the resolution that this layer created, or removed, the entry at
 // `hostPath`: it keeps a listing of the directory it last searched.
 void NoteEntryAdded(const std::string& hostPath);

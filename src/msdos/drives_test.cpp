@@ -123,4 +123,27 @@ TEST_F(DrivesTest, NamesDifferingOnlyInCase) {
   EXPECT_EQ(Found("A:\\A.TXT"), "");
 }
 
+// Two names of one entry: any case, "." and "..", another drive on the
+// same directory, a link to the directory. A link in the last place is an
+// entry of its own.
+TEST_F(DrivesTest, SameHostEntry) {
+  Write("D/X.bak", "x");
+  Write("D/X.K3", "y");
+  std::filesystem::create_directory_symlink(HostPath("D"), HostPath("L"));
+  std::filesystem::create_symlink(HostPath("D/X.bak"), HostPath("D/LINK.bak"));
+  msdos::MapDrive('B', HostPath("D"), msdos::DriveKind::Fixed);
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"A:\\D\\X.bak", "a:\\d\\x.BAK", true},      {"A:\\D\\X.bak", "A:\\D\\..\\D\\.\\X.bak", true},
+      {"A:\\D\\X.bak", "B:\\X.BAK", true},           {"A:\\D\\X.bak", "A:\\L\\X.bak", true},
+      {"A:\\D\\NEW.$$$", "A:\\L\\new.$$$", true},   {"A:\\D\\X.bak", "A:\\D\\X.K3", false},
+      {"A:\\D\\X.bak", "A:\\D\\LINK.bak", false},  {"A:\\D\\X.bak", "C:\\X.bak", false},
+      {"A:\\D\\X.bak", "A:\\NO\\X.bak", false},    {"A:\\D\\NUL", "A:\\D\\NUL", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(msdos::SameHostEntry(c.a, c.b), c.same) << c.a << " " << c.b;
+}
+
 }  // namespace

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "msdos/drives.h"
+#include "msdos/failure_record.h"
 #include "msdos/files.h"
 
 namespace msdos {
@@ -53,13 +56,21 @@ bool DeleteFile(std::string_view dosPath) {
 }
 
 bool RenameFile(std::string_view fromPath, std::string_view toPath) {
+  // Each refusal gives the reason the host would, for the failure record.
+  auto refused = [&](int error) {
+    RecordRenameFailure(fromPath, toPath, error);
+    return false;
+  };
+  if (HoldsWildcard(toPath)) return refused(EINVAL);
   std::optional<std::string> from = Existing(fromPath);
   std::optional<HostPath> to = ResolvePath(toPath);
-  if (!from || !to || to->nulDevice || to->exists) return false;
-  if (!ParentWritable(*from) || !ParentWritable(to->path)) return false;
+  if (!from || !to) return refused(ENOENT);
+  if (to->nulDevice) return refused(EACCES);
+  if (to->exists) return refused(EEXIST);
+  if (!ParentWritable(*from) || !ParentWritable(to->path)) return refused(EACCES);
   // NOREPLACE: a target made since the check above is not overwritten either.
   if (renameat2(AT_FDCWD, from->c_str(), AT_FDCWD, to->path.c_str(), RENAME_NOREPLACE) != 0)
-    return false;
+    return refused(errno);
   NoteEntryRemoved(*from);
   NoteEntryAdded(to->path);
   return true;

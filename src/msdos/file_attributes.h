@@ -20,7 +20,8 @@ bool SetFileAttributes(std::string_view dosPath, uint8_t attributes);
 // its owner cannot write is refused. false on failure, nothing changed.
 bool DeleteFile(std::string_view dosPath);
 // Renames a file or directory; it fails, and changes nothing, when the
-// source is missing or the target exists (in any case of its name).
+// source is missing, the target exists (in any case of its name) or the
+// target's name holds "*" or "?". A failure is kept in the failure record.
 bool RenameFile(std::string_view fromPath, std::string_view toPath);
 
 }  // namespace msdos

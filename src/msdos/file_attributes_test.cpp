@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "msdos/standard_devices.h"
+#include "msdos/text_stream.h"
 #include "support/temp_drive_test.h"
 
 namespace {
@@ -51,6 +52,34 @@ TEST_F(FileAttributesTest, RenameNeverReplacesATarget) {
   EXPECT_TRUE(msdos::RenameFile("A:\\a.txt", "A:\\C.TXT"));
   EXPECT_FALSE(Exists("A.TXT"));
   EXPECT_EQ(Read("C.TXT"), "a");
+}
+
+// As on DOS, no file is created or renamed under a name holding "*" or
+// "?", wherever in the path; a kanji whose trail byte is '\' is no wildcard.
+TEST_F(FileAttributesTest, NoNewNameHoldsAWildcard) {
+  Write("A.TXT", "a");
+  std::filesystem::create_directory(HostPath("D"));
+  struct Case {
+    const char* dosPath;
+    const char* hostName;
+    bool allowed;
+  } cases[] = {
+      {"A:\\*.DAT", "*.DAT", false},     {"A:\\?.K3", "?.K3", false},      {"A:\\KXmadd.$$?", "KXmadd.$$?", false},
+      {"A:\\D\\OUT*", "D/OUT*", false}, {"A:\\\x95\x5C.K3", "\xE8\xA1\xA8.K3", true},
+  };
+  for (const Case& c : cases) {
+    int stream = msdos::OpenTextForAppending(c.dosPath);
+    EXPECT_EQ(stream >= 0, c.allowed) << c.dosPath;
+    msdos::CloseText(stream);
+    EXPECT_EQ(Exists(c.hostName), c.allowed) << c.dosPath;
+    if (c.allowed) std::filesystem::remove(HostPath(c.hostName));
+    EXPECT_EQ(msdos::RenameFile("A:\\A.TXT", c.dosPath), c.allowed) << c.dosPath;
+    EXPECT_EQ(Exists(c.hostName), c.allowed) << c.dosPath;
+    if (c.allowed) {
+      ASSERT_TRUE(msdos::RenameFile(c.dosPath, "A:\\A.TXT"));
+    }
+    EXPECT_EQ(Read("A.TXT"), "a") << c.dosPath;
+  }
 }
 
 TEST(StandardDevices, ErrorOutputIsUtf8WithHostLineEnds) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "msdos/drives.h"
+#include "msdos/failure_record.h"
 #include "msdos/text_stream.h"
 #include "pc98/busy.h"
 
@@ -49,6 +50,7 @@ void ResetFiles() {
     fd = -1;
   }
   ResetTextStreams();
+  ClearFailures();
 }
 
 int OpenReadDescriptor(std::string_view dosPath) {

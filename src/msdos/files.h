@@ -7,7 +7,8 @@
 
 namespace msdos {
 
-// Closes every handle and every text stream (a new program run).
+// Closes every handle and every text stream and forgets the failure
+// record (a new program run).
 void ResetFiles();
 
 // The host side shared by handles and text streams. The owner's permission

@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "msdos/drives.h"
+#include "msdos/failure_record.h"
 #include "msdos/files.h"
 #include "pc98/busy.h"
 
@@ -30,6 +32,7 @@ struct Stream {
   std::unique_ptr<char[]> buffer;
   size_t pos = 0;        // reading: next byte; writing: bytes held
   size_t end = 0;        // reading: bytes in the buffer
+  std::string name;      // writing: the DOS name, for the failure record
 };
 
 std::array<Stream, kTextStreamCount> streams;
@@ -83,6 +86,7 @@ bool Flush(Stream& s) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       s.failed = true;
+      RecordWriteFailure(s.name, n < 0 ? errno : EIO);
       return false;
     }
     done += static_cast<size_t>(n);
@@ -106,6 +110,7 @@ int OpenTextForReading(std::string_view dosPath) {
 }
 
 int OpenTextForAppending(std::string_view dosPath) {
+  if (HoldsWildcard(dosPath)) return -1;
   std::optional<HostPath> host = ResolvePath(dosPath);
   if (!host) return -1;
   if (host->nulDevice) return Store(kNulDescriptor, true);
@@ -124,7 +129,9 @@ int OpenTextForAppending(std::string_view dosPath) {
     return -1;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return Store(fd, true);
+  int stream = Store(fd, true);
+  if (stream != -1) streams[stream].name = dosPath;
+  return stream;
 }
 
 int ReadTextLine(int stream, char* buffer, int count) {
@@ -220,9 +227,15 @@ bool CloseText(int stream) {
     // A DOS close commits the file: it must be on the disk, not only in
     // the host's cache.
     // A device that cannot be synced (EINVAL) has nothing to commit.
-    if (ok && s->fd >= 0 && fsync(s->fd) != 0 && errno != EINVAL) ok = false;
+    if (ok && s->fd >= 0 && fsync(s->fd) != 0 && errno != EINVAL) {
+      ok = false;
+      RecordWriteFailure(s->name, errno);
+    }
   }
-  if (s->fd >= 0 && close(s->fd) != 0) ok = false;
+  if (s->fd >= 0 && close(s->fd) != 0) {
+    if (s->writing) RecordWriteFailure(s->name, errno);
+    ok = false;
+  }
   *s = Stream{};
   return ok;
 }

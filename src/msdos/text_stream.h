@@ -19,7 +19,8 @@ void ResetTextStreams();
 int OpenTextForReading(std::string_view dosPath);
 // Opens a file for appending, creating it empty when it is missing. A
 // file whose owner write bit is clear, or a new file in a directory its
-// owner cannot write, fails. The stream, or -1.
+// owner cannot write, fails, and so does a name holding "*" or "?". The
+// stream, or -1.
 int OpenTextForAppending(std::string_view dosPath);
 
 // Reads up to `count` characters, stopping after a line feed; the number
@@ -36,7 +37,8 @@ bool SeekTextStart(int stream);
 
 // Closes the stream. A written stream is flushed and synced to disk first;
 // false when any write, the flush, the sync or the close failed, or when
-// the stream is not open.
+// the stream is not open. The first write failure of a run is kept in the
+// failure record.
 bool CloseText(int stream);
 
 }  // namespace msdos
