@@ -328,7 +328,7 @@ int16_t EditDriveLine(uint16_t col, uint16_t row, char* buffer, uint16_t width, 
   // Finish: the cursor hidden and a block again, HELP as it was.
   SetCursorVisible(0);
   SetCursorShape(0);
-  msdos::SetKeyAssignment(msdos::kKeyHelp,
-                          std::string_view(reinterpret_cast<const char*>(savedHelp.data()), savedHelp.size()));
+  const char* saved = reinterpret_cast<const char*>(savedHelp.data());
+  msdos::SetKeyAssignment(msdos::kKeyHelp, std::string_view(saved, savedHelp.size()));
   return result;
 }

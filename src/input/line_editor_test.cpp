@@ -64,7 +64,8 @@ const std::string kA = "\x88\x9f";    // 亜: its second byte is also a lead byt
 std::string FieldOnScreen(uint16_t col, uint16_t row, int cells) {
   std::string out;
   for (int i = 0; i < cells; ++i) {
-    uint16_t code = pc98::PeekWord(pc98::kTextCodeSegment, static_cast<uint16_t>(CellOffset(col, row) + 2 * i));
+    auto cell = static_cast<uint16_t>(CellOffset(col, row) + 2 * i);
+    uint16_t code = pc98::PeekWord(pc98::kTextCodeSegment, cell);
     uint8_t high = static_cast<uint8_t>(code >> 8), low = static_cast<uint8_t>(code);
     if (high == 0) {
       out += static_cast<char>(low);
@@ -116,7 +117,8 @@ class LineEditorTest : public ::testing::Test {
     seen_.clear();
     col_ = col;
     row_ = row;
-    int16_t result = EditDriveLine(col, row, buffer_.get(), width, cursor, overwrite, driveLine_);
+    int16_t result = driveLine_ ? EditDriveLine(col, row, buffer_.get(), width, cursor, overwrite, 1)
+                                : EditLine(col, row, buffer_.get(), width, cursor, overwrite);
     EXPECT_TRUE(steps_.empty()) << steps_.size() << " steps were never read";
     return result;
   }
@@ -125,10 +127,11 @@ class LineEditorTest : public ::testing::Test {
   // After a return: the console holds nothing more (no byte of an assigned
   // string, no key typed ahead). The probe asks the host once, which
   // answers that nothing came.
-  static bool ConsoleEmpty() {
+  bool ConsoleEmpty() {
     pc98::SetKeyWaitHook([] { return false; });
     KeyCode key;
     bool got = ReadConsoleKey(key);
+    pc98::SetKeyWaitHook([this] { return Feed(); });
     return !got;
   }
 
@@ -440,8 +443,8 @@ TEST_F(LineEditorTest, WidthIsAtMost128) {
   // The buffer has room for 129 bytes, however wide the caller says the field is.
   pc98::PokeWord(pc98::kTextCodeSegment, CellOffset(49, 2), 'Z');
   std::string full(127, 'a');
-  EXPECT_EQ(Edit(full, 300, 127, 0, {Key(Letter('X')), Key(kKeyCtrlA), Key(Letter('X')), Key(kKeyReturn)}, 1, 1),
-            kEditAccepted);
+  std::vector<Step> steps = {Key(Letter('X')), Key(kKeyCtrlA), Key(Letter('X')), Key(kKeyReturn)};
+  EXPECT_EQ(Edit(full, 300, 127, 0, steps, 1, 1), kEditAccepted);
   EXPECT_EQ(Text(), "X" + std::string(126, 'a'));
   EXPECT_EQ(seen_[1].text, full);  // nothing more at the end
   EXPECT_EQ(CodeAt(47, 2), 'a');   // cell 126, the text's last
