@@ -202,6 +202,8 @@ struct EditCase {
   int cursorAfter;
 };
 
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
 class EditingKeys : public LineEditorTest, public ::testing::WithParamInterface<EditCase> {};
 
 TEST_P(EditingKeys, TextAndCursor) {
@@ -234,6 +236,10 @@ const EditCase kEditCases[] = {
     {"CtrlGOnDoubleByte", "A" + kKan + "B", 47, 1, 0, {Key(kKeyCtrlG)}, "AB", 1},
     {"LeftOverTwoDoubleBytes", kKan + kJi, 47, 4, 0, {Key(kKeyLeft), Key(kKeyLeft)}, kKan + kJi, 0},
     {"OverwriteDoubleByteBySingle", kKan + "A", 47, 0, 1, {Key(Letter('X'))}, "XA", 1},
+    // A lead byte without its second byte, at the end of a starting text,
+    // is one byte: nothing steps over the terminator.
+    {"DelOnALoneLeadByte", "A\x8a", 47, 1, 0, {Key(kDel)}, "A", 1},
+    {"BsAfterALoneLeadByte", "A\x8a", 47, 2, 0, {Key(kKeyBs)}, "A", 1},
     // Cursor keys and their CTRL forms.
     {"CtrlA", "ABC", 47, 2, 0, {Key(kKeyCtrlA)}, "ABC", 0},
     {"CtrlF", "ABC", 47, 0, 0, {Key(kKeyCtrlF)}, "ABC", 3},
@@ -281,6 +287,8 @@ struct EndCase {
   std::vector<Step> steps;
   int16_t result;
 };
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class EndKeys : public LineEditorTest, public ::testing::WithParamInterface<EndCase> {};
 
@@ -507,6 +515,8 @@ struct DriveCase {
   std::string text;
   int cursor;  // before the last step
 };
+
+void PrintTo(const DriveCase& c, std::ostream* os) { *os << c.name; }
 
 class DriveLineKeys : public DriveLineTest, public ::testing::WithParamInterface<DriveCase> {};
 
