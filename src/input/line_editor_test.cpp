@@ -375,6 +375,13 @@ TEST_F(LineEditorTest, SomeKeysEmptyTheBiosBuffer) {
   }
 }
 
+TEST_F(LineEditorTest, WhatWasTypedBeforeTheStartIsDropped) {
+  ASSERT_TRUE(pc98::PushKey(Letter('Q')));
+  msdos::TypeConsoleText("W");
+  EXPECT_EQ(Edit("ABC", 47, 3, 0, {Key(kKeyReturn)}), kEditAccepted);
+  EXPECT_EQ(Text(), "ABC");
+}
+
 TEST_F(LineEditorTest, CursorShapeShowsTheMode) {
   struct Case {
     int overwrite;
