@@ -42,11 +42,11 @@ TEST_F(Keyboard, ConsoleKeysCarryTheScanCodeOfTheKeyPushedLast) {
   EXPECT_EQ(key, 0x3061);  // a's character, b's scan code
   ASSERT_TRUE(ReadConsoleKey(key));
   EXPECT_EQ(key, 0x3062);
-  msdos::TypeConsoleText("\x88\x9f");  // from the front end after b
+  msdos::TypeConsoleText("\x88\x9f");  // converted by the front end with XFER
   ASSERT_TRUE(ReadConsoleKey(key));
-  EXPECT_EQ(key, 0x3088);
+  EXPECT_EQ(key, 0x3588);
   ASSERT_TRUE(ReadConsoleKey(key));
-  EXPECT_EQ(key, 0x309F);
+  EXPECT_EQ(key, 0x359F);
   pc98::PushKey(0x6200);  // f1: its assigned bytes carry its scan code
   ASSERT_TRUE(ReadConsoleKey(key));
   EXPECT_EQ(key, 0x621B);

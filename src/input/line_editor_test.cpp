@@ -36,6 +36,7 @@ struct Step {
   std::string text;
   bool shift = false;
   std::function<void()> act = nullptr;
+  int scanAfter = -1;  // a key pressed or released last, without a word
 };
 Step Key(uint16_t key) { return {{key}, "", false}; }
 Step Shift(uint16_t key) { return {{key}, "", true}; }
@@ -163,6 +164,7 @@ class LineEditorTest : public ::testing::Test {
     pc98::SetShiftHeld(step.shift);
     for (uint16_t key : step.keys) pc98::PushKey(key);
     if (!step.text.empty()) msdos::TypeConsoleText(step.text);
+    if (step.scanAfter >= 0) pc98::NoteKeyStroke(static_cast<uint8_t>(step.scanAfter));
     return true;
   }
 
@@ -277,6 +279,10 @@ const EditCase kEditCases[] = {
     {"OverwriteSingleAndDoubleByDoubleByte", "A" + kKan, 47, 0, 1, {Text(kA)}, kA, 2},
     {"OverwriteTwoSinglesByDoubleByte", "AB", 47, 0, 1, {Text(kKan)}, kKan, 2},
     {"OverwriteAppendsDoubleByte", "A", 47, 1, 1, {Text(kKan)}, "A" + kKan, 3},
+    // Text of the input front end right after a cursor or editing key is
+    // typed, not taken for that key again.
+    {"FrontEndTextAfterLeft", "AB", 47, 2, 0, {Key(kKeyLeft), Text(kKan)}, "A" + kKan + "B", 3},
+    {"FrontEndTextAfterDel", "AB", 47, 0, 0, {Key(kDel), Text(kKan)}, kKan + "B", 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, EditingKeys, ::testing::ValuesIn(kEditCases),
@@ -325,7 +331,8 @@ const EndCase kEndCases[] = {
     {"ShiftReturn", {Shift(kKeyReturn)}, kEditAccepted},
     // What waits behind the key that ends editing is dropped.
     {"ReturnWithAKeyTypedAhead", {{{kKeyReturn, 0x1D61}, ""}}, kEditAccepted},
-    {"HelpBehindFrontEndText", {{{kKeyHelp}, "ab"}}, 0x3F00},  // "a" comes first, paired with HELP
+    // "a" comes first, paired with HELP let go last.
+    {"HelpBehindFrontEndText", {{{kKeyHelp}, "ab", false, nullptr, 0x3F}}, 0x3F00},
     {"EscAtOnce", {Key(kKeyEsc)}, kEditCancelled},
     {"CtrlBracketAtOnce", {Key(kKeyCtrlBracket)}, kEditCancelled},
     {"EscAfterMovesAndModeChanges", {Key(kKeyLeft), Key(kIns), Key(kKeyCtrlA), Key(kKeyEsc)}, kEditCancelled},
@@ -354,7 +361,8 @@ TEST_F(LineEditorTest, IgnoredKeysLeaveTextAndCursor) {
 }
 
 // A key typed ahead waits in the BIOS buffer ("a" of the A key) while the
-// key word in question arrives; the words 0744h, 7144h, 7244h and control
+// key word in question arrives (a front-end byte paired with the key let go
+// last); the words 0744h, 7144h, 7244h and control
 // characters that are no editing key drop it, an ordinary byte does not.
 TEST_F(LineEditorTest, SomeKeysEmptyTheBiosBuffer) {
   const uint16_t kTypedAhead = 0x1D61;
@@ -362,12 +370,12 @@ TEST_F(LineEditorTest, SomeKeysEmptyTheBiosBuffer) {
     Step step;
     std::string text;
   } cases[] = {
-      {{{kTypedAhead, 0x0700}, "D"}, "ABC"},  // 0744h
-      {{{kTypedAhead, 0x7100}, "D"}, "ABC"},  // 7144h
-      {{{kTypedAhead, 0x7200}, "D"}, "ABC"},  // 7244h
-      {{{kTypedAhead}, "\x02"}, "ABC"},       // 1D02h
-      {{{kTypedAhead}, "\x1b", true}, "ABC"}, // 1D1Bh with SHIFT: no end key
-      {{{kTypedAhead, 0x0700}, "E"}, "ABCEa"},
+      {{{kTypedAhead}, "D", false, nullptr, 0x07}, "ABC"},  // 0744h
+      {{{kTypedAhead}, "D", false, nullptr, 0x71}, "ABC"},  // 7144h
+      {{{kTypedAhead}, "D", false, nullptr, 0x72}, "ABC"},  // 7244h
+      {{{kTypedAhead}, "\x02", false, nullptr, 0x1D}, "ABC"},  // 1D02h
+      {{{kTypedAhead}, "\x1b", true, nullptr, 0x1D}, "ABC"},   // 1D1Bh with SHIFT: no end key
+      {{{kTypedAhead}, "E", false, nullptr, 0x07}, "ABCEa"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Edit("ABC", 47, 3, 0, {c.step, Key(kKeyReturn)}), kEditAccepted) << c.step.text;

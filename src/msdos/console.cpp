@@ -109,6 +109,7 @@ bool FlushConsoleAndRead(uint8_t& c) {
 }
 
 void TypeConsoleText(std::string_view sjis) {
+  if (!sjis.empty()) pc98::NoteKeyStroke(pc98::kXferScan);
   for (char b : sjis) console.frontEnd.push_back(static_cast<uint8_t>(b));
 }
 

@@ -50,7 +50,9 @@ bool ReadConsoleChar(uint8_t& c);
 bool FlushConsoleAndRead(uint8_t& c);
 // The host's input front end: Shift-JIS text (kanji and the like) the
 // console delivers byte by byte, each byte paired by the program with the
-// scan code of the last key.
+// scan code of the last key. That key is the front end's own conversion
+// key (XFER), as when a person converts what they typed: so text that comes
+// right after ← or DEL is typed, not taken for that key once more.
 void TypeConsoleText(std::string_view sjis);
 
 // INT DCh CL = 0Ch: the assignment of a key number (all zero for a number

@@ -142,15 +142,15 @@ TEST_F(ConsoleTest, AssignedBytesThenFrontEndTextThenTheKeyBuffer) {
   EXPECT_EQ(ReadAll(), "T\x88\x9f" "a");
 }
 
-TEST_F(ConsoleTest, FrontEndTextLeavesPort41hAlone) {
-  pc98::PushKey(0x1E61);
+TEST_F(ConsoleTest, FrontEndTextComesAfterItsConversionKey) {
+  pc98::PushKey(0x3B00);  // ← first: the text must not be taken for it
   uint8_t c = 0;
   ASSERT_TRUE(ReadConsoleChar(c));
   TypeConsoleText("\x8a\xbf");
   for (uint8_t expected : {0x8A, 0xBF}) {
     ASSERT_TRUE(ReadConsoleChar(c));
     EXPECT_EQ(c, expected);
-    EXPECT_EQ(pc98::In(0x41), 0x1E);
+    EXPECT_EQ(pc98::In(0x41), pc98::kXferScan);
   }
   EXPECT_EQ(handOvers, 0);  // each byte was there already
 }

@@ -76,6 +76,7 @@ void SetShiftHeld(bool held) {
 }
 
 uint8_t LastScanCode() { return TheHooks().lastScan; }
+void NoteKeyStroke(uint8_t scan) { TheHooks().lastScan = static_cast<uint8_t>(scan & 0x7F); }
 
 bool PeekKey(uint16_t& key) {
   if (Peek(0, kCount) == 0) return false;

@@ -22,6 +22,11 @@ bool KeyWaiting();
 void SetShiftHeld(bool held);
 // Port 41h: the scan code of the key pushed last.
 uint8_t LastScanCode();
+// A key pressed or released that puts no word into the buffer (a release,
+// or a key the input front end takes for itself, such as XFER, which
+// converts what is typed into kanji): port 41h shows it.
+constexpr uint8_t kXferScan = 0x35;
+void NoteKeyStroke(uint8_t scan);
 
 // INT 18h 00h: the next key word, waiting for one.
 uint16_t ReadKey();
