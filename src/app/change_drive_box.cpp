@@ -14,6 +14,7 @@ namespace {
 constexpr ColorCode kTitleColour = 6;  // yellow
 constexpr uint16_t kBoxWidth = 50;
 constexpr uint16_t kRightmostFrame = 78;
+constexpr size_t kDriveChars = 2;  // "B:"
 
 }  // namespace
 
@@ -25,10 +26,12 @@ int16_t ChangeDriveBox(uint16_t col, uint16_t row, char* buffer) {
   ShowText(static_cast<int16_t>(col + 8), static_cast<int16_t>(row + 1), kTitleColour, kEffectPlain,
            "Change Drive");
 
-  // The drive line's width is the length of the text it starts from; the
-  // buffer has room for that and its terminator, and for the three bytes
-  // the drive choice writes whatever the width.
-  auto width = static_cast<uint16_t>(strnlen(buffer, kDriveBufferSize - 1));
+  // The drive line's width is the length of the text it starts from, but
+  // at least the letter and ":" of a drive: the drive line never writes
+  // past its width, and a name shorter than that (an empty one, say) must
+  // still come back with a whole drive. The buffer has room for either.
+  auto width = static_cast<uint16_t>(
+      std::max<size_t>(strnlen(buffer, kDriveBufferSize - 1), kDriveChars));
   StartDriveMonitor();
   int16_t r = EditDriveLine(col, static_cast<uint16_t>(row + 3), buffer, width, 0, 0, 1);
   StopDriveMonitor();
