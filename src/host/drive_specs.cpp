@@ -4,12 +4,15 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "msdos/drives.h"
 
 namespace host {
 namespace {
+
+constexpr int kFloppyDrives = 4;
 
 struct DriveSpec {
   char letter;
@@ -77,7 +80,14 @@ std::string MapDrives(const std::string& startDir, const std::string& fromEnv,
   }
   std::string error = MapAll(envSpecs, startDir);
   if (!error.empty()) return "KXCV_DRIVES: " + error;
-  return MapAll({fromOptions.begin(), fromOptions.end()}, startDir);
+  error = MapAll({fromOptions.begin(), fromOptions.end()}, startDir);
+  if (!error.empty()) return error;
+  // The floppy drives are units 0 to 3 of one controller.
+  int floppies = 0;
+  for (int i = 0; i < msdos::kDriveCount; ++i)
+    floppies += msdos::DriveAt(i).mapped && msdos::DriveAt(i).kind == msdos::DriveKind::Floppy;
+  if (floppies > kFloppyDrives) return "at most " + std::to_string(kFloppyDrives) + " floppy drives can be mapped";
+  return {};
 }
 
 }  // namespace host

@@ -7,12 +7,14 @@
 
 #include "host/drive_specs.h"
 #include "msdos/console.h"
+#include "msdos/drive_tables.h"
 #include "msdos/environment.h"
 #include "msdos/files.h"
 #include "msdos/interrupt_vectors.h"
 #include "msdos/memory_blocks.h"
 #include "pc98/charset.h"
 #include "pc98/display.h"
+#include "pc98/floppy_controllers.h"
 #include "pc98/interrupts.h"
 #include "pc98/keyboard_bios.h"
 #include "pc98/memory.h"
@@ -59,6 +61,8 @@ std::string BootMachine(const Options& options, const char* argv0, char** enviro
   const char* drives = std::getenv("KXCV_DRIVES");
   std::string error = MapDrives(CurrentDirectory(), drives ? drives : "", options.driveSpecs);
   if (!error.empty()) return error;
+  pc98::ResetFloppyControllers();
+  msdos::SetUpDriveTables();
   std::vector<std::string> strings;
   for (char** e = environment; e && *e; ++e) strings.push_back(ToSjisOrBytes(*e));
   msdos::BuildEnvironment(strings, ProgramPath(argv0));

@@ -11,11 +11,14 @@
 
 constexpr int kDriveLetters = 26;
 
-// The line editor's field: its buffer, width and first cell.
+// The line editor's field: its buffer (width + 1 bytes), width and first
+// cell, and the editor's overwrite flag, which ShowDriveChoice sets (none
+// when null).
 struct DriveField {
   char* buffer;
   uint16_t width;
   uint16_t offset;  // CellOffset of the field's first cell
+  int* overwrite = nullptr;
 };
 
 struct DriveMonitorState {

@@ -16,6 +16,7 @@ namespace msdos {
 namespace {
 
 std::array<Drive, kDriveCount> drives;
+int currentDrive = 0;
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -135,6 +136,7 @@ bool IsNulDevice(std::string_view name) {
 
 void ResetDrives() {
   drives = {};
+  currentDrive = 0;
   listing = Listing{};
 }
 
@@ -164,7 +166,19 @@ bool MapDrive(char letter, std::string hostDir, DriveKind kind) {
 
 const Drive& DriveAt(int index) { return drives.at(index); }
 
-int CurrentDrive() { return 0; }
+int CurrentDrive() { return currentDrive; }
+
+bool SetCurrentDrive(int index) {
+  if (index < 0 || index >= kDriveCount || !drives[index].mapped) return false;
+  currentDrive = index;
+  return true;
+}
+
+bool DriveDirectoryPresent(int index) {
+  if (index < 0 || index >= kDriveCount || !drives[index].mapped) return false;
+  struct stat st;
+  return stat(drives[index].hostDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_IRUSR);
+}
 
 std::optional<HostPath> ResolvePath(std::string_view dosPath) {
   int drive = CurrentDrive();
@@ -195,6 +209,9 @@ std::optional<HostPath> ResolvePath(std::string_view dosPath) {
   for (size_t i = 0; i < names.size(); ++i) {
     bool last = i + 1 == names.size();
     if (last && IsNulDevice(names[i])) {
+      // The device is there while its directory is: a floppy drive
+      // without a disk has none.
+      if (i == 0 && !DriveDirectoryPresent(drive)) return std::nullopt;
       result.nulDevice = true;
       return result;
     }

@@ -22,7 +22,12 @@ void ResetDrives();
 // letter 'A' to 'Z' (either case); false for any other letter.
 bool MapDrive(char letter, std::string hostDir, DriveKind kind);
 const Drive& DriveAt(int index);  // 0 = A:
-int CurrentDrive();               // 0 = A:
+int CurrentDrive();               // 0 = A:; A: after ResetDrives
+// Makes a mapped drive the current one; false (nothing changes) otherwise.
+bool SetCurrentDrive(int index);
+// Whether the drive's host directory is there: an existing directory whose
+// owner may read it (a floppy drive without it has no disk in).
+bool DriveDirectoryPresent(int index);
 
 struct HostPath {
   std::string path;   // the host file or directory

@@ -9,12 +9,21 @@
 #include <cstdint>
 #include <functional>
 
+#include "pc98/interrupts.h"
+
 namespace pc98 {
 
 constexpr uint8_t kFirstFdcInterrupt = 0x13;
 constexpr uint8_t kSecondFdcInterrupt = 0x12;
+constexpr uint16_t kBiosCodeSegment = 0xFD80;
 
-// Idle controllers without disks; the BIOS's handlers on 12h and 13h.
+// Status port bits: bit 7 the controller takes or gives a byte, bit 6 it
+// gives one (a result), bit 4 a command is in hand, bits 0-3 a unit seeks.
+constexpr uint8_t kFdcIdleStatus = 0x80;
+
+// Idle controllers without disks; the BIOS's handlers on 12h and 13h; the
+// disk watch registered as the keyboard BIOS's hand-over watch. Call
+// after ResetInterrupts.
 void ResetFloppyControllers();
 
 using DiskSensor = std::function<bool()>;
@@ -23,6 +32,11 @@ void SetDiskSensor(int controller, int unit, DiskSensor sensor);
 
 uint8_t FloppyIn(uint16_t port);
 void FloppyOut(uint16_t port, uint8_t value);
+// The last byte written to a controller's control port (0 when none was).
+uint8_t LastControlWrite(int controller);
+
+// Where the BIOS's handler of a controller's interrupt is placed.
+FarPtr BiosFloppyHandler(int controller);
 
 // At a hand-over, while code other than the BIOS's is on a controller's
 // interrupt and at most every 20 ms: a unit whose disk went in or out

@@ -1,10 +1,12 @@
 #include "support/test_machine.h"
 
+#include "msdos/drive_tables.h"
 #include "msdos/drives.h"
 #include "msdos/environment.h"
 #include "msdos/files.h"
 #include "msdos/interrupt_vectors.h"
 #include "msdos/memory_blocks.h"
+#include "pc98/floppy_controllers.h"
 #include "pc98/interrupts.h"
 #include "pc98/memory.h"
 #include "pc98/system_port.h"
@@ -19,5 +21,7 @@ void BootTestMachine(const TempDir& driveA, const std::vector<std::string>& envi
   msdos::ResetFiles();
   msdos::ResetDrives();
   msdos::MapDrive('A', driveA.path(), msdos::DriveKind::Fixed);
+  pc98::ResetFloppyControllers();
+  msdos::SetUpDriveTables();
   msdos::BuildEnvironment(environment, programPath);
 }
