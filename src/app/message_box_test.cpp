@@ -10,7 +10,7 @@
 #include "app/app_state.h"
 #include "app/message_texts.h"
 #include "app/panels.h"
-#include "app/scripted_keys_for_tests.h"
+#include "app/typed_keys_for_tests.h"
 #include "input/keyboard.h"
 #include "pc98/display.h"
 #include "screen/graphic_plane.h"
@@ -91,7 +91,7 @@ class MessageBoxTest : public ::testing::Test {
     });
     return MessageBox(0, 0, 0, title, text.c_str(), style);
   }
-  ScriptedKeys keys_;
+  TypedKeys keys_;
 };
 
 TEST_F(MessageBoxTest, TheErrorBoxCellByCell) {
@@ -229,7 +229,7 @@ TEST_F(MessageBoxTest, YesNoAnswers) {
   };
   for (const Case& c : cases) {
     SetUp();
-    ScriptedKeys keys;
+    TypedKeys keys;
     keys.Type(c.keys);
     EXPECT_EQ(MessageBox(0, 0, 0, "Quit Mode", "x", 11), c.answer) << c.name;
     EXPECT_EQ(keys.Clicks(), static_cast<int>(c.keys.size())) << c.name;  // every key clicks
@@ -240,7 +240,7 @@ TEST_F(MessageBoxTest, YesNoAnswers) {
 TEST_F(MessageBoxTest, AnyKeyBoxReturnsTheKeyThatClosedIt) {
   for (uint16_t key : {kKeyReturn, kKeyEsc, uint16_t{0x1D61}, kKeyF1, uint16_t{0x2ED0}}) {
     SetUp();
-    ScriptedKeys keys;
+    TypedKeys keys;
     keys.Type({key, kKeyEsc});
     EXPECT_EQ(static_cast<uint16_t>(MessageBox(0, 0, 0, kErrorTitle, "x", 12)), key);
     EXPECT_EQ(keys.Clicks(), 1);
@@ -250,7 +250,7 @@ TEST_F(MessageBoxTest, AnyKeyBoxReturnsTheKeyThatClosedIt) {
 
 TEST_F(MessageBoxTest, NoClickWithoutKeyClick) {
   App.KeyClick = 0;
-  ScriptedKeys keys;
+  TypedKeys keys;
   keys.Type({0x1D61, kKeyReturn});
   EXPECT_EQ(MessageBox(0, 0, 0, "Quit Mode", "x", 11), 1);
   EXPECT_EQ(keys.Clicks(), 0);

@@ -9,7 +9,7 @@
 #include "app/app_state.h"
 #include "app/frames.h"
 #include "app/main_screen.h"
-#include "app/scripted_keys_for_tests.h"
+#include "app/typed_keys_for_tests.h"
 #include "convert/channels.h"
 #include "input/keyboard.h"
 #include "screen/test_machine.h"
@@ -58,7 +58,7 @@ class SequenceEditorTest : public TempDriveTest {
     for (int i = 0; i < count; ++i) s += static_cast<char>(CodeAt(col + i, row) & 0xFF);
     return s;
   }
-  ScriptedKeys clicks_;  // counts the clicks; ends a run that wants more keys
+  TypedKeys clicks_;  // counts the clicks; ends a run that wants more keys
 };
 
 TEST_F(SequenceEditorTest, KeysChangeTheSequence) {
@@ -88,7 +88,7 @@ TEST_F(SequenceEditorTest, KeysChangeTheSequence) {
   };
   for (const Case& c : cases) {
     SetUp();
-    ScriptedKeys keys;
+    TypedKeys keys;
     App.Sequence = c.start;
     Edit(c.keys);
     EXPECT_EQ(App.Sequence, c.result) << c.name;
@@ -146,7 +146,7 @@ TEST_F(SequenceEditorTest, ThePreviewIsLoadedAgainAtTheEnd) {
 
 TEST_F(SequenceEditorTest, UnreadableInputIsReportedAndEditingGoesOn) {
   std::remove(HostPath("IN.K3").c_str());
-  ScriptedKeys keys;
+  TypedKeys keys;
   // The box before, the editing, the box after.
   Edit({kKeyReturn, kKeyRight, kKeyReturn, kKeyReturn});
   EXPECT_EQ(App.Sequence[0], 2);

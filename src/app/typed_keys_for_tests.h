@@ -14,19 +14,19 @@
 
 struct KeysRanOut {};
 
-class ScriptedKeys {
+class TypedKeys {
  public:
-  ScriptedKeys() {
+  TypedKeys() {
     pc98::SetNoMoreKeysHook([] { throw KeysRanOut{}; });
     pc98::SetBuzzerHook([this](bool on) { clicks_ += on; });
   }
-  ~ScriptedKeys() {
+  ~TypedKeys() {
     pc98::SetKeyWaitHook(nullptr);
     pc98::SetNoMoreKeysHook(nullptr);
     pc98::SetBuzzerHook(nullptr);
   }
-  ScriptedKeys(const ScriptedKeys&) = delete;
-  ScriptedKeys& operator=(const ScriptedKeys&) = delete;
+  TypedKeys(const TypedKeys&) = delete;
+  TypedKeys& operator=(const TypedKeys&) = delete;
 
   // Keys beyond the buffer's 16 are pushed as the earlier ones are read.
   void Type(std::vector<uint16_t> keys) {
