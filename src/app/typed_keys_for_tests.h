@@ -1,7 +1,8 @@
-// For unit tests of the screens that wait for keys: the keys typed are
-// pushed into the BIOS buffer before the call, clicks are counted, and a
-// call that asks for more keys than were typed ends with KeysRanOut
-// instead of waiting for ever.
+// For unit tests of the screens that wait for keys: each key goes into the
+// BIOS buffer when the program asks for one and none waits (so discarding
+// typed-ahead keys never eats one), clicks are counted, and a call that
+// asks for more keys than were typed ends with KeysRanOut instead of
+// waiting for ever.
 #pragma once
 
 #include <cstdint>
@@ -28,13 +29,11 @@ class TypedKeys {
   TypedKeys(const TypedKeys&) = delete;
   TypedKeys& operator=(const TypedKeys&) = delete;
 
-  // Keys beyond the buffer's 16 are pushed as the earlier ones are read.
   void Type(std::vector<uint16_t> keys) {
     pending_ = std::move(keys);
     next_ = 0;
-    Refill();
     pc98::SetKeyWaitHook([this] {
-      Refill();
+      if (next_ < pending_.size()) pc98::PushKey(pending_[next_++]);
       return pc98::KeyWaiting();
     });
   }
@@ -45,9 +44,6 @@ class TypedKeys {
 
  private:
   static constexpr uint16_t kKeyCount = 0x0528;  // keys in the BIOS buffer
-  void Refill() {
-    while (next_ < pending_.size() && pc98::PushKey(pending_[next_])) ++next_;
-  }
   std::vector<uint16_t> pending_;
   size_t next_ = 0;
   int clicks_ = 0;
