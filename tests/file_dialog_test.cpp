@@ -202,3 +202,24 @@ TEST(FileDialog, AFloppyDiskPutInWhileTheBoxIsOpenShowsWithoutAKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FileDialog, AChangeDriveBoxWithoutMemoryForItsBackgroundEndsTheProgram) {
+  for (const char* look : {"/G", ""}) {
+    TempDir dir;
+    dir.Write("KXmadd.DAT", "");
+    KxcvRun run{dir.path(),
+                {"--display=headless", "--memory=0", "--keys=F @text:field.txt TAB @text:box.txt ESC ESC Q"},
+                {},
+                ""};
+    if (*look) run.args.push_back(look);
+    KxcvResult r = RunKxcv(run);
+    EXPECT_EQ(r.exitCode, 255) << look << r.err;
+    EXPECT_TRUE(dir.Exists("field.txt")) << look;
+    // The program ended at TAB, without a box or a message to wait on.
+    EXPECT_FALSE(dir.Exists("box.txt")) << look;
+  }
+}
+
+}  // namespace
