@@ -99,7 +99,7 @@ int16_t ResultOfKey(int16_t r) {
   }
 }
 
-// RETURN, ↓ or CTRL+N on a name: its check, and whether it is taken.
+// RETURN, ↓ and CTRL+N: the name is checked, and taken when it passes.
 bool IsAccept(int16_t result) { return result == kNameAccepted || result == kNameDown; }
 
 }  // namespace
