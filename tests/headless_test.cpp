@@ -14,7 +14,8 @@ KxcvResult Headless(const TempDir& dir, std::vector<std::string> args) {
 
 TEST(Headless, SnapshotThenKeyEndsTheProgram) {
   TempDir dir;
-  KxcvResult r = Headless(dir, {"--keys=@text:t.txt @attrs:a.txt @png:p.png ESC"});
+  dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
+  KxcvResult r = Headless(dir, {"--keys=@text:t.txt @attrs:a.txt @png:p.png Q"});
   EXPECT_EQ(r.exitCode, 255) << r.err;
   std::string text = dir.Read("t.txt");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
@@ -25,6 +26,7 @@ TEST(Headless, SnapshotThenKeyEndsTheProgram) {
 
 TEST(Headless, ScriptRunningOutWhileTheProgramWaitsIsExitThree) {
   TempDir dir;
+  dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
   for (const char* script : {"--keys=", "--keys=@text:t.txt"}) {
     KxcvResult r = Headless(dir, {script});
     EXPECT_EQ(r.exitCode, 3) << script << r.err;
@@ -35,8 +37,9 @@ TEST(Headless, ScriptRunningOutWhileTheProgramWaitsIsExitThree) {
 
 TEST(Headless, KeyScriptsAndFilesRunInTheirOrder) {
   TempDir dir;
+  dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
   dir.Write("keys", "@text:second.txt\n");
-  KxcvResult r = Headless(dir, {"--keys=@text:first.txt", "--keys-file=keys", "--keys=RETURN"});
+  KxcvResult r = Headless(dir, {"--keys=@text:first.txt", "--keys-file=keys", "--keys=Q"});
   EXPECT_EQ(r.exitCode, 255) << r.err;
   EXPECT_TRUE(dir.Exists("first.txt"));
   EXPECT_TRUE(dir.Exists("second.txt"));
@@ -44,6 +47,7 @@ TEST(Headless, KeyScriptsAndFilesRunInTheirOrder) {
 
 TEST(Headless, MalformedScriptIsExitTwoBeforeTheProgramStarts) {
   TempDir dir;
+  dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
   dir.Write("bad", "ESC\nNOKEY\n");
   const std::vector<std::vector<std::string>> cases = {
       {"--keys=@text:t.txt bogus"},
@@ -62,6 +66,7 @@ TEST(Headless, MalformedScriptIsExitTwoBeforeTheProgramStarts) {
 
 TEST(Headless, SnapshotThatCannotBeWrittenIsAHostError) {
   TempDir dir;
+  dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
   KxcvResult r = Headless(dir, {"--keys=@png:no/such/dir/p.png ESC"});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("kxcv: cannot write the snapshot no/such/dir/p.png"), std::string::npos) << r.err;
@@ -69,6 +74,7 @@ TEST(Headless, SnapshotThatCannotBeWrittenIsAHostError) {
 
 TEST(Displays, ThatCannotOpenAreExitFour) {
   TempDir dir;
+  dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
   KxcvRun terminal{dir.path(), {}, {}, ""};  // standard input and output are pipes
   KxcvResult r = RunKxcv(terminal);
   EXPECT_EQ(r.exitCode, 4);

@@ -17,7 +17,7 @@ struct Shot {
 };
 
 Shot Snapshot(const TempDir& dir, std::vector<std::string> programArgs) {
-  KxcvRun run{dir.path(), {"--display=headless", "--keys=@text:t.txt @attrs:a.txt @png:p.png ESC"}, {}, ""};
+  KxcvRun run{dir.path(), {"--display=headless", "--keys=@text:t.txt @attrs:a.txt @png:p.png Q"}, {}, ""};
   run.args.insert(run.args.end(), programArgs.begin(), programArgs.end());
   Shot shot;
   shot.run = RunKxcv(run);
@@ -80,13 +80,24 @@ void ExpectCommandLabels(const Shot& s, int row, const Colours& c) {
   ExpectAttrs(s, 52, 53, row, Attr(c.mark));
   ExpectAttrs(s, 37, 37, row, Attr(c.head));
   ExpectAttrs(s, 38, 40, row, Attr(c.text));
-  ExpectAttrs(s, 47, 47, row, Attr(c.head));  // the X of eXec
+  if (row == 3) {
+    // The menu waits with eXec highlighted: in the text look its label is
+    // marked in reversed red and its frame has curved corners in MarkColor.
+    ExpectAttrs(s, 43, 49, row, Attr(2, true));
+    ExpectText(s, 42, 2, "\u256D");
+    ExpectAttrs(s, 42, 42, 2, Attr(c.mark));
+    ExpectText(s, 33, 2, "\u250C");
+  } else {
+    ExpectAttrs(s, 47, 47, row, Attr(c.head));  // the X of eXec
+  }
   ExpectAttrs(s, 55, 55, row, Attr(c.head));
   ExpectAttrs(s, 56, 58, row, Attr(c.text));
 }
 
 TEST(MainScreen, TextLookZones) {
   TempDir dir;
+  dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
+  dir.Write("KXmadd.K3", "");
   Colours c = DefaultColours(dir);
   for (int mode : {0, 1}) {
     Shot s = Snapshot(dir, {"/G", "/M" + std::to_string(mode)});
@@ -140,6 +151,7 @@ TEST(MainScreen, TextLookZones) {
 
 TEST(MainScreen, GraphicLookZones) {
   TempDir dir;
+  dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
   Colours c = DefaultColours(dir);
   Shot s = Snapshot(dir, {});
   ASSERT_EQ(s.run.exitCode, 255) << s.run.err;
@@ -162,6 +174,7 @@ const RgbImage::Pixel kLit{255, 136, 136}, kDark{0, 255, 0}, kShadow{0, 0, 0}, k
 
 TEST(MainScreen, GraphicLookPixels) {
   TempDir dir;
+  dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
   for (int mode : {0, 1}) {
     Shot s = Snapshot(dir, {"/M" + std::to_string(mode)});
     ASSERT_TRUE(s.image.ok()) << s.run.err;
@@ -184,6 +197,7 @@ TEST(MainScreen, GraphicLookPixels) {
 
 TEST(MainScreen, TitleHasItsShadowBelowRight) {
   TempDir dir;
+  dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
   Shot s = Snapshot(dir, {});
   ASSERT_TRUE(s.image.ok()) << s.run.err;
   int titleRight = -1, titleBottom = -1, shadowRight = -1, shadowBottom = -1;
@@ -205,6 +219,7 @@ TEST(MainScreen, TitleHasItsShadowBelowRight) {
 
 TEST(MainScreen, BackgroundFromTheSettings) {
   TempDir dir;
+  dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
   dir.Write("KX.def", "BACK_COLOR_R 15\r\nBACK_COLOR_G 0\r\nBACK_COLOR_B 3\r\n");
   Shot s = Snapshot(dir, {});
   ASSERT_TRUE(s.image.ok()) << s.run.err;

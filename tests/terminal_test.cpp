@@ -18,7 +18,7 @@ std::string Wrapped(const std::string& args) {
 
 // The text screen of a headless run with the same arguments.
 std::vector<std::string> HeadlessText(const TempDir& dir, const std::string& programArgs) {
-  KxcvRun run{dir.path(), {"--display=headless", "--keys=@text:expected.txt ESC"}, {}, ""};
+  KxcvRun run{dir.path(), {"--display=headless", "--keys=@text:expected.txt Q"}, {}, ""};
   if (!programArgs.empty()) run.args.push_back(programArgs);
   RunKxcv(run);
   return TrimmedLines(dir.Read("expected.txt"));
@@ -39,6 +39,7 @@ TEST(Terminal, TextLookShowsTheScreenCellForCell) {
   };
   for (Case c : {Case{80, 25}, Case{120, 40}}) {
     TempDir dir;
+    dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
     std::vector<std::string> expected = HeadlessText(dir, "/G");
     ASSERT_EQ(expected.size(), 25u);
     TmuxSession tmux(dir.path(), Wrapped("/G"), c.cols, c.rows);
@@ -50,7 +51,7 @@ TEST(Terminal, TextLookShowsTheScreenCellForCell) {
     for (int i = 0; i < top; ++i) EXPECT_EQ(lines.at(i), "") << c.cols << " row " << i;
     for (int i = top + 25; i < c.rows; ++i) EXPECT_EQ(lines.at(i), "") << c.cols << " row " << i;
     EXPECT_EQ(PaneRows(screen, top, 25, left), expected) << c.cols << "x" << c.rows << "\n" << screen;
-    tmux.SendKeys("Escape");
+    tmux.SendKeys("q");
     ASSERT_TRUE(WaitForFile(dir / "R"));
     EXPECT_EQ(dir.Read("R"), "255\n");
   }
@@ -58,6 +59,7 @@ TEST(Terminal, TextLookShowsTheScreenCellForCell) {
 
 TEST(Terminal, GraphicLookTextsAtTheirPlaces) {
   TempDir dir;
+  dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
   TmuxSession tmux(dir.path(), Wrapped(""), 80, 25);
   std::string screen;
   // Blanks between words show the graphic plane beneath them.
@@ -82,6 +84,7 @@ TEST(Terminal, GraphicLookTextsAtTheirPlaces) {
 
 TEST(Terminal, SmallTerminalShowsANoticeUntilEnlarged) {
   TempDir dir;
+  dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
   TmuxSession tmux(dir.path(), Wrapped(""), 60, 20);
   std::string screen;
   ASSERT_TRUE(tmux.WaitForText("needs a terminal of at least 80 x 25", screen)) << screen;
@@ -109,6 +112,7 @@ std::string Pid(const TempDir& dir) {
 
 TEST(Terminal, ModesRestoredAfterTheProgramEnds) {
   TempDir dir;
+  dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
   TmuxSession tmux(dir.path(), Wrapped(""), 80, 25);
   ASSERT_TRUE(WaitForRawModes(tmux, dir));
   tmux.SendKeys("q");
@@ -120,6 +124,7 @@ TEST(Terminal, ModesRestoredAfterTheProgramEnds) {
 TEST(Terminal, ModesRestoredAfterSignals) {
   for (const char* signal : {"TERM", "HUP", "INT", "SEGV"}) {
     TempDir dir;
+    dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
     TmuxSession tmux(dir.path(), Wrapped(""), 80, 25);
     ASSERT_TRUE(WaitForRawModes(tmux, dir)) << signal;
     ASSERT_EQ(std::system(("kill -" + std::string(signal) + " " + Pid(dir)).c_str()), 0);
@@ -137,6 +142,7 @@ namespace {
 TEST(Terminal, TruecolorWhereOfferedElse256Colours) {
   for (bool truecolor : {true, false}) {
     TempDir dir;
+    dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
     std::string command = std::string(truecolor ? "COLORTERM=truecolor " : "COLORTERM= ") + KXCV_BINARY + " /G";
     TmuxSession tmux(dir.path(), command, 80, 25);
     std::string screen;
@@ -145,12 +151,13 @@ TEST(Terminal, TruecolorWhereOfferedElse256Colours) {
     // The cyan of the reversed field-name bar, as 24-bit or palette colour.
     EXPECT_EQ(coloured.find("48;2;0;255;255") != std::string::npos, truecolor) << coloured;
     EXPECT_EQ(coloured.find("48;5;51") != std::string::npos, !truecolor) << coloured;
-    tmux.SendKeys("Escape");
+    tmux.SendKeys("q");
   }
 }
 
 TEST(Terminal, WithoutCursorAddressingIsExitFour) {
   TempDir dir;
+  dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
   TmuxSession tmux(dir.path(), "TERM=dumb " KXCV_BINARY " 2> E; echo $? > R", 80, 25);
   ASSERT_TRUE(WaitForFile(dir / "R")) << tmux.Capture();
   EXPECT_EQ(dir.Read("R"), "4\n");

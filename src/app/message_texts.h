@@ -27,3 +27,12 @@ constexpr const char* kNotCsvText =
 // ファイルが見つかりません
 constexpr const char* kFileNotFoundText =
     "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1";
+
+// The menu's two questions.
+constexpr const char* kQuitTitle = "Quit Mode";
+constexpr const char* kExecuteTitle = "Execute Mode";
+constexpr int kQuestionStyle = 11;  // yes or no, the title text shown
+// ＫＸCVを終わります
+constexpr const char* kQuitText = "\x82\x6A\x82\x77\x43\x56\x82\xF0\x8F\x49\x82\xED\x82\xE8\x82\xDC\x82\xB7";
+// ＫＸCVを実行します
+constexpr const char* kExecuteText = "\x82\x6A\x82\x77\x43\x56\x82\xF0\x8E\xC0\x8D\x73\x82\xB5\x82\xDC\x82\xB7";

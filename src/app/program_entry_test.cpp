@@ -5,12 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
+#include "msdos/console.h"
+#include "msdos/interrupt_vectors.h"
+#include "pc98/display.h"
 #include "pc98/keyboard_bios.h"
 #include "screen/test_machine.h"
+#include "support/scripted_keys.h"
+#include "support/temp_dir.h"
+#include "support/test_machine.h"
 
 namespace {
 
-// What the screen held while the program waited for its key.
+// What the machine held while the program waited for its first key.
 struct AtWait {
   bool waited = false;
   uint16_t directionCell = 0;  // (8, 3)
@@ -18,14 +25,24 @@ struct AtWait {
   bool graphicOn = false;
   int drawPage = -1;
   bool cursorShown = true;
+  bool hooksIn = false;
+  bool breakChecking = true;
+  int16_t currentCommand = 0;
 };
 
 class ProgramEntryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetMachineAndApp();
-    pc98::ResetKeyboard();
-    pc98::SetKeyWaitHook([this] {
+    BootTestMachine(dir_);
+    dosBreak_ = pc98::VectorAt(0x23);
+    dosStop_ = pc98::VectorAt(0x06);
+    dir_.Write("KXmadd.DAT", "");  // the input of the start direction exists
+  }
+  // Runs the program; the first wait is looked at, then `keys` are typed.
+  int Run(std::vector<std::string> args, std::vector<uint16_t> keys = {0x1051}) {
+    ScriptedKeys script;
+    script.Do([this] {
       const pc98::DisplayState& d = pc98::Display();
       seen.waited = true;
       seen.directionCell = CodeAt(8, 3);
@@ -33,12 +50,22 @@ class ProgramEntryTest : public ::testing::Test {
       seen.graphicOn = d.graphicOn;
       seen.drawPage = d.drawPage;
       seen.cursorShown = d.cursorShown;
-      pc98::PushKey(0x1C0D);
-      return true;
+      seen.hooksIn = pc98::VectorAt(0x23) != dosBreak_ && pc98::VectorAt(0x06) != dosStop_;
+      seen.breakChecking = msdos::BreakChecking();
+      seen.currentCommand = App.CurrentCommand;
     });
+    for (uint16_t key : keys) script.Key(key);
+    int code = RunProgram(args);
+    EXPECT_FALSE(script.RanOut());
+    return code;
   }
-  void TearDown() override { pc98::SetKeyWaitHook(nullptr); }
-  int Run(std::vector<std::string> args) { return RunProgram(args); }
+  void ExpectHandedBack() {
+    EXPECT_EQ(pc98::VectorAt(0x23), dosBreak_);
+    EXPECT_EQ(pc98::VectorAt(0x06), dosStop_);
+    EXPECT_FALSE(pc98::KeyWaiting());
+  }
+  TempDir dir_;
+  pc98::FarPtr dosBreak_, dosStop_;
   AtWait seen;
 };
 
@@ -50,6 +77,9 @@ TEST_F(ProgramEntryTest, GraphicLookByDefault) {
   EXPECT_TRUE(seen.graphicOn);
   EXPECT_EQ(seen.drawPage, 0);
   EXPECT_FALSE(seen.cursorShown);
+  EXPECT_TRUE(seen.hooksIn);
+  EXPECT_FALSE(seen.breakChecking);
+  EXPECT_EQ(seen.currentCommand, 2);  // eXec: the input exists
   // Handed back: blank cells, cursor at (1, 1) and shown, graphics off.
   const pc98::DisplayState& d = pc98::Display();
   EXPECT_FALSE(d.graphicOn);
@@ -57,6 +87,7 @@ TEST_F(ProgramEntryTest, GraphicLookByDefault) {
   EXPECT_EQ(d.cursorOffset, 0);
   EXPECT_EQ(CodeAt(8, 3), 0x20);
   EXPECT_TRUE(msdos::FunctionKeyLineShown());
+  ExpectHandedBack();
 }
 
 TEST_F(ProgramEntryTest, TextLookWithSlashG) {
@@ -65,6 +96,7 @@ TEST_F(ProgramEntryTest, TextLookWithSlashG) {
   EXPECT_EQ(seen.directionCell, 'C');
   EXPECT_EQ(seen.cornerCell, 0x98);
   EXPECT_FALSE(seen.graphicOn);
+  ExpectHandedBack();
 }
 
 TEST_F(ProgramEntryTest, KeepScreenDrawsOnPageOneAndLeavesTheCursorHidden) {
@@ -72,6 +104,43 @@ TEST_F(ProgramEntryTest, KeepScreenDrawsOnPageOneAndLeavesTheCursorHidden) {
   EXPECT_EQ(seen.drawPage, 1);
   EXPECT_FALSE(pc98::Display().cursorShown);
   EXPECT_FALSE(msdos::FunctionKeyLineShown());
+  ExpectHandedBack();
+}
+
+TEST_F(ProgramEntryTest, KeysTypedAheadAreDroppedAtTheEnd) {
+  // Q ends the program; what was typed after it stays unread.
+  int waits = 0;
+  pc98::SetKeyWaitHook([&] {
+    ++waits;
+    for (uint16_t key : {0x1051, 0x1D61, 0x1C0D}) pc98::PushKey(key);
+    return true;
+  });
+  EXPECT_EQ(RunProgram({}), 255);
+  pc98::SetKeyWaitHook(nullptr);
+  EXPECT_EQ(waits, 1);
+  EXPECT_FALSE(pc98::KeyWaiting());
+}
+
+TEST_F(ProgramEntryTest, EveryEndOfTheMenuIsExit255) {
+  const std::vector<std::vector<uint16_t>> cases = {
+      {0x1051},          // Q
+      {0x1071},          // q
+      {0x001B, 0x1579},  // ESC, then yes to the Quit question
+      {0x3420, 0x1C0D},  // space, then RETURN
+  };
+  for (const auto& keys : cases) {
+    SetUp();
+    EXPECT_EQ(Run({}, keys), 255) << keys[0];
+    ExpectHandedBack();
+  }
+}
+
+TEST_F(ProgramEntryTest, MissingInputStartsInTheFileDialog) {
+  std::remove((dir_.path() + "/KXmadd.DAT").c_str());
+  // The dialog is open on the input name at the first key; ESC leaves it
+  // and the menu then has eXec highlighted; Q ends.
+  EXPECT_EQ(Run({}, {0x001B, 0x1051}), 255);
+  EXPECT_EQ(seen.currentCommand, 4);
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ class ConvertTest : public TempDriveTest {
   void SetUp() override {
     TempDriveTest::SetUp();
     SetDefaults();
+    // The engine's messages go to the error output and answer themselves:
+    // these tests type no keys.
+    App.BatchRun = 1;
     ResetChannels();
   }
   void TearDown() override {

@@ -18,13 +18,40 @@ using pc98::kTextCodeSegment;
 bool pending = false;
 uint8_t pendingLead = 0;
 
-void StoreCode(uint16_t offset, uint16_t code) { pc98::PokeWord(kTextCodeSegment, offset, code); }
+// Text VRAM (8 KiB of codes, 8 KiB of attributes) is plain memory: its
+// words are stored straight, without the address decoding the graphic
+// planes need, since the record preview is rewritten after every entry of
+// a conversion. Anything past it goes the general way.
+constexpr uint16_t kTextVramBytes = 0x2000;
+// The machine's memory is one static block, so these never move.
+uint8_t* const textCodes = pc98::Far(kTextCodeSegment, 0);
+uint8_t* const textAttrs = pc98::Far(kTextAttrSegment, 0);
+inline uint8_t* TextVram(uint16_t segment) { return segment == kTextCodeSegment ? textCodes : textAttrs; }
+void StoreWord(uint16_t segment, uint16_t offset, uint16_t word) {
+  if (offset >= kTextVramBytes - 1) {
+    pc98::PokeWord(segment, offset, word);
+    return;
+  }
+  uint8_t* p = TextVram(segment) + offset;
+  p[0] = static_cast<uint8_t>(word);
+  p[1] = static_cast<uint8_t>(word >> 8);
+}
+
+void StoreCode(uint16_t offset, uint16_t code) { StoreWord(kTextCodeSegment, offset, code); }
 
 void FillWords(uint16_t segment, uint16_t start, uint16_t width, uint16_t height, uint16_t word) {
   for (uint16_t r = 0; r < height; ++r) {
     uint16_t rowStart = static_cast<uint16_t>(start + r * 160);
+    if (uint32_t{rowStart} + width * 2u <= kTextVramBytes) {
+      uint8_t* p = TextVram(segment) + rowStart;
+      for (uint16_t c = 0; c < width; ++c, p += 2) {
+        p[0] = static_cast<uint8_t>(word);
+        p[1] = static_cast<uint8_t>(word >> 8);
+      }
+      continue;
+    }
     for (uint16_t c = 0; c < width; ++c)
-      pc98::PokeWord(segment, static_cast<uint16_t>(rowStart + c * 2), word);
+      StoreWord(segment, static_cast<uint16_t>(rowStart + c * 2), word);
   }
 }
 
