@@ -23,7 +23,8 @@ constexpr int kExitNoDisplay = 4;
 
 void Complain(const std::string& message) { std::fprintf(stderr, "kxcv: %s\n", message.c_str()); }
 
-int RunOnDisplay(const Options& options, std::vector<ScriptStep> script, std::vector<std::string> args) {
+int RunOnDisplay(const Options& options, const HostParts& parts, std::vector<ScriptStep> script,
+                 std::vector<std::string> args) {
   if (options.display == Display::Window) {
     Complain("the window display is not available yet (use --display=terminal or headless)");
     return kExitNoDisplay;
@@ -35,9 +36,10 @@ int RunOnDisplay(const Options& options, std::vector<ScriptStep> script, std::ve
   }
   std::unique_ptr<Frontend> frontend;
   if (options.display == Display::Headless) {
-    frontend = MakeHeadlessFrontend(std::move(script));
+    frontend = MakeHeadlessFrontend(std::move(script), parts.snapshots);
   } else {
-    frontend = MakeTerminalFrontend(std::move(script), error);
+    if (parts.terminal) frontend = parts.terminal(std::move(script), parts.snapshots, error);
+    else error = "the terminal display is not built in (use --display=headless)";
     if (!frontend) {
       Complain(error);
       return kExitNoDisplay;
@@ -52,7 +54,7 @@ int RunOnDisplay(const Options& options, std::vector<ScriptStep> script, std::ve
 
 }  // namespace
 
-int RunLauncher(int argc, char** argv, char** environment) {
+int RunLauncher(int argc, char** argv, char** environment, const HostParts& parts) {
   ParseResult parsed = ParseOptions(argc, argv);
   if (!parsed.error.empty()) {
     Complain(parsed.error);
@@ -86,7 +88,7 @@ int RunLauncher(int argc, char** argv, char** environment) {
     std::fputs(DumpStartupState().c_str(), stdout);
     return 0;
   }
-  return RunOnDisplay(options, std::move(script), std::move(args));
+  return RunOnDisplay(options, parts, std::move(script), std::move(args));
 }
 
 }  // namespace host

@@ -1,6 +1,5 @@
 #include "host/script_feeder.h"
 
-#include "host/snapshots.h"
 #include "pc98/keyboard_bios.h"
 
 namespace host {
@@ -9,7 +8,7 @@ ScriptFeeder::Result ScriptFeeder::Feed() {
   while (next_ < steps_.size()) {
     const ScriptStep& step = steps_[next_++];
     if (step.snapshot) {
-      error_ = WriteSnapshot(step.kind, step.path);
+      error_ = writer_ ? writer_(step.kind, step.path) : "snapshots are not built in";
       if (!error_.empty()) return Result::Failed;
       continue;
     }

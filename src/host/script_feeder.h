@@ -3,6 +3,7 @@
 // waits after everything before them has been read.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,10 @@ namespace host {
 
 class ScriptFeeder {
  public:
-  explicit ScriptFeeder(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
+  // Writes a snapshot into a host file; an error text, empty when written.
+  using Writer = std::function<std::string(SnapshotKind kind, const std::string& path)>;
+  ScriptFeeder(std::vector<ScriptStep> steps, Writer writer)
+      : steps_(std::move(steps)), writer_(std::move(writer)) {}
 
   enum class Result { Typed, Done, Failed };
   // The program waits for a key: takes the snapshots before the next key,
@@ -25,6 +29,7 @@ class ScriptFeeder {
 
  private:
   std::vector<ScriptStep> steps_;
+  Writer writer_;
   size_t next_ = 0;
   std::string error_;
 };

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "host/snapshots/snapshots.h"
 #include "pc98/display.h"
 #include "pc98/keyboard_bios.h"
 #include "pc98/memory.h"
@@ -19,7 +20,7 @@ TEST(ScriptFeeder, OneKeyPerRequestSnapshotsBeforeTheNextKey) {
   std::filesystem::path shot = std::filesystem::temp_directory_path() / ("kxcv-feed-" + std::to_string(getpid()));
   ParsedScript script = ParseKeyScript("a \"\xE3\x81\x82\" @text:" + shot.string() + " SHIFT+b");
   ASSERT_EQ(script.error, "");
-  ScriptFeeder feeder(script.steps);
+  ScriptFeeder feeder(script.steps, WriteSnapshot);
   uint16_t key = 0;
 
   ASSERT_EQ(feeder.Feed(), ScriptFeeder::Result::Typed);
@@ -46,7 +47,7 @@ TEST(ScriptFeeder, OneKeyPerRequestSnapshotsBeforeTheNextKey) {
 }
 
 TEST(ScriptFeeder, UnwritableSnapshotFails) {
-  ScriptFeeder feeder(ParseKeyScript("@attrs:/nonexistent/dir/a.txt ESC").steps);
+  ScriptFeeder feeder(ParseKeyScript("@attrs:/nonexistent/dir/a.txt ESC").steps, WriteSnapshot);
   EXPECT_EQ(feeder.Feed(), ScriptFeeder::Result::Failed);
   EXPECT_NE(feeder.error().find("/nonexistent/dir/a.txt"), std::string::npos);
 }

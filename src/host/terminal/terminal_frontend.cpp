@@ -15,10 +15,10 @@
 #include <optional>
 #include <vector>
 
-#include "host/frontend.h"
 #include "host/script_feeder.h"
-#include "host/terminal_frame.h"
-#include "host/terminal_keys.h"
+#include "host/terminal/terminal_frame.h"
+#include "host/terminal/terminal_frontend.h"
+#include "host/terminal/terminal_keys.h"
 #include "pc98/display.h"
 #include "pc98/keyboard_bios.h"
 #include "pc98/memory.h"
@@ -81,7 +81,8 @@ ColourDepth DetectDepth() {
 
 class TerminalFrontend : public Frontend {
  public:
-  TerminalFrontend(std::vector<ScriptStep> script) : feeder_(std::move(script)) {}
+  TerminalFrontend(std::vector<ScriptStep> script, SnapshotWriter snapshots)
+      : feeder_(std::move(script), std::move(snapshots)) {}
   ~TerminalFrontend() override { Close(); }
 
   std::string Open() {
@@ -255,8 +256,9 @@ class TerminalFrontend : public Frontend {
 
 }  // namespace
 
-std::unique_ptr<Frontend> MakeTerminalFrontend(std::vector<ScriptStep> script, std::string& error) {
-  auto frontend = std::make_unique<TerminalFrontend>(std::move(script));
+std::unique_ptr<Frontend> MakeTerminalFrontend(std::vector<ScriptStep> script, SnapshotWriter snapshots,
+                                               std::string& error) {
+  auto frontend = std::make_unique<TerminalFrontend>(std::move(script), std::move(snapshots));
   error = frontend->Open();
   if (!error.empty()) return nullptr;
   return frontend;
