@@ -19,6 +19,8 @@ class Frontend {
   virtual bool WaitForInput() = 0;
   // During long work, at most every 16 ms: present the screen.
   virtual void Present() {}
+  // The terminal's bell, where there is one.
+  virtual void Bell() {}
   // Called before the run ends from inside the program (std::exit):
   // leave the output device as it was found.
   virtual void Close() {}

@@ -30,8 +30,4 @@ struct ParsedScript {
 // Appends the steps of SCRIPT to `out`; an error names the bad token.
 ParsedScript ParseKeyScript(std::string_view script);
 
-// The key word of a printable ASCII character typed on the PC-9801
-// keyboard (scan code high, character low); false for any other byte.
-bool AsciiKeyWord(uint8_t c, uint16_t& word);
-
 }  // namespace host

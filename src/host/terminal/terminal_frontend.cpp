@@ -1,16 +1,20 @@
-// The terminal display: ncursesw owns the terminal's modes and its keys;
-// the screen is written as changed cells only (terminal_frame.cpp).
+// The terminal display: ncursesw sets the terminal's modes; the screen is
+// written as changed cells only (terminal_frame.cpp) and the keys are read
+// as bytes and decoded here (terminal_keys.cpp).
 #include <ncurses.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <langinfo.h>
 #include <optional>
 #include <vector>
@@ -21,6 +25,7 @@
 #include "host/terminal/terminal_keys.h"
 #include "pc98/display.h"
 #include "pc98/keyboard_bios.h"
+#include "msdos/console.h"
 #include "pc98/memory.h"
 
 namespace host {
@@ -28,10 +33,15 @@ namespace {
 
 constexpr int kCols = 80, kRows = 25;
 constexpr int kTextBytes = kCols * kRows * 2;
-// How long one wait for the terminal's keys lasts: the program asks again
-// at once when nothing came, so this only sets how often an idle program
-// wakes up. A resize interrupts it.
-constexpr int kInputWaitMs = 100;
+// The keypad in application mode, so that its keys are told from the
+// digits, where the terminal's description does not say how.
+constexpr char kKeypadOn[] = "\x1b[?1h\x1b=";
+constexpr char kKeypadOff[] = "\x1b[?1l\x1b>";
+// What every way out writes before the terminal's own exit sequence.
+constexpr char kResetModes[] = "\x1b[0m\x1b[0 q\x1b[?25h";
+
+volatile sig_atomic_t gResized = 0;
+void OnResize(int) { gResized = 1; }
 
 // What the signal handlers need to put the terminal back: plain data, set
 // up before the handlers are installed.
@@ -106,13 +116,20 @@ class TerminalFrontend : public Frontend {
     raw();  // CTRL+S, CTRL+Q and CTRL+C are keys of the program
     noecho();
     nonl();
-    keypad(stdscr, TRUE);
-    set_escdelay(25);
     curs_set(0);
     refresh();
+    keypadOn_ = TerminalString("smkx", kKeypadOn);
+    keypadOff_ = TerminalString("rmkx", kKeypadOff);
+    WriteAll(keypadOn_.data(), keypadOn_.size());
+    modes_.erase = gRestore.modes.c_cc[VERASE] == 0x08 ? 0x08 : 0x7F;
     depth_ = DetectDepth();
+    ReadSize();
     PrepareRestore();
     for (int sig : kSignals) signal(sig, OnSignal);
+    struct sigaction resize {};
+    resize.sa_handler = OnResize;  // no SA_RESTART: the wait for keys ends at once
+    sigemptyset(&resize.sa_mask);
+    sigaction(SIGWINCH, &resize, nullptr);
     std::atexit(RestoreAtExit);
     open_ = true;  // the first presentation clears and paints everything
     return {};
@@ -137,21 +154,41 @@ class TerminalFrontend : public Frontend {
 
   void Present() override { Present(false); }
 
+  void Bell() override { WriteAll("\a", 1); }
+
   void Close() override {
     if (!open_) return;
     open_ = false;
-    WriteAll("\x1b[0m\x1b[0 q\x1b[?25h", 15);
+    WriteAll(kResetModes, sizeof kResetModes - 1);
+    WriteAll(keypadOff_.data(), keypadOff_.size());
     endwin();
     delscreen(screen_);
     screen_ = nullptr;
     gRestore.active = false;
     tcsetattr(STDIN_FILENO, TCSANOW, &gRestore.modes);
     for (int sig : kSignals) signal(sig, SIG_DFL);
+    signal(SIGWINCH, SIG_DFL);
   }
 
  private:
+  static std::string TerminalString(const char* name, const char* fallback) {
+    const char* s = tigetstr(const_cast<char*>(name));
+    return s && s != reinterpret_cast<char*>(-1) ? s : fallback;
+  }
+
+  void ReadSize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+      termRows_ = size.ws_row;
+      termCols_ = size.ws_col;
+    } else {
+      termRows_ = LINES;
+      termCols_ = COLS;
+    }
+  }
+
   void PrepareRestore() {
-    std::string seq = "\x1b[0m\x1b[0 q\x1b[?25h";
+    std::string seq = std::string(kResetModes) + keypadOff_;
     if (const char* rmcup = tigetstr(const_cast<char*>("rmcup")); rmcup && rmcup != reinterpret_cast<char*>(-1))
       seq += rmcup;
     gRestore.length = std::min(seq.size(), sizeof gRestore.sequence);
@@ -162,7 +199,7 @@ class TerminalFrontend : public Frontend {
   // Presents the machine's screen: only what changed since the last time,
   // everything after a resize.
   void Present(bool full) {
-    int rows = LINES, cols = COLS;
+    int rows = termRows_, cols = termCols_;
     bool fits = rows >= kRows && cols >= kCols;
     if (full || rows != rows_ || cols != cols_ || fits != fitted_) {
       rows_ = rows;
@@ -219,26 +256,50 @@ class TerminalFrontend : public Frontend {
     WriteAll(out.data(), out.size());
   }
 
-  // Waits a short while for the terminal's keys and pushes them. False when
-  // the terminal has gone (end of input).
+  // Waits at most one hand-over for the terminal's keys, then types the
+  // next one. An ESC byte alone waits for what may follow it,
+  // kEscapeTimeoutMs at most. Keys typed ahead wait here and go in one at a
+  // time, each when the program asks and none waits, so that none is lost
+  // to a full key buffer and each is read with its own SHIFT state. False
+  // when the terminal has gone (end of input).
   bool ReadTerminal() {
+    using Clock = std::chrono::steady_clock;
+    int waitMs = queued_.empty() ? pc98::kHandOverMs : 0;
+    if (!pending_.empty()) {
+      auto since = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastByte_).count();
+      waitMs = std::clamp(kEscapeTimeoutMs - static_cast<int>(since), 0, waitMs);
+    }
     pollfd fd{STDIN_FILENO, POLLIN, 0};
-    int ready = poll(&fd, 1, kInputWaitMs);
-    if (ready > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fd.revents & POLLIN)) return false;
-    // Even without input: a resize shows up as a key.
-    nodelay(stdscr, TRUE);
-    wint_t ch;
-    int kind;
-    while ((kind = get_wch(&ch)) != ERR) {
-      if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
-        refresh();  // ncurses repaints its own (empty) window after a resize: first
-        Present(true);
-        continue;
+    int ready = poll(&fd, 1, waitMs);
+    if (gResized) {
+      gResized = 0;
+      ReadSize();
+      Present(true);
+    }
+    if (ready > 0 && (fd.revents & POLLIN)) {
+      char buffer[256];
+      ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+      if (n == 0 && queued_.empty()) return false;
+      if (n > 0) {
+        pending_.append(buffer, static_cast<size_t>(n));
+        lastByte_ = Clock::now();
       }
-      TypedKey key;
-      if (!TerminalKey(static_cast<int>(ch), kind == KEY_CODE_YES, key)) continue;
+    } else if (ready > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) && queued_.empty()) {
+      return false;
+    }
+    bool timedOut = !pending_.empty() && Clock::now() - lastByte_ >= std::chrono::milliseconds(kEscapeTimeoutMs);
+    std::vector<TypedKey> keys;
+    pending_.erase(0, DecodeTerminalKeys(pending_, timedOut, modes_, keys));
+    for (TypedKey& key : keys) {
+      if (key.bell) Bell();
+      else if (queued_.size() < kMaxQueued) queued_.push_back(std::move(key));
+    }
+    if (!queued_.empty()) {
+      const TypedKey& key = queued_.front();
+      if (!key.consoleText.empty()) msdos::TypeConsoleText(key.consoleText);
       pc98::SetShiftHeld(key.shift);
       for (uint16_t w : key.words) pc98::PushKey(w);
+      queued_.pop_front();
     }
     return true;
   }
@@ -251,7 +312,15 @@ class TerminalFrontend : public Frontend {
   std::optional<TermFrame> last_;
   std::vector<uint8_t> lastShown_;
   int rows_ = 0, cols_ = 0;
+  int termRows_ = 0, termCols_ = 0;
   bool fitted_ = false;
+  KeyDecoderModes modes_;
+  std::string pending_;  // bytes that may begin a longer sequence
+  // Keys typed ahead; a paste longer than this is cut.
+  static constexpr size_t kMaxQueued = 4096;
+  std::deque<TypedKey> queued_;
+  std::chrono::steady_clock::time_point lastByte_;
+  std::string keypadOn_, keypadOff_;
 };
 
 }  // namespace
