@@ -32,12 +32,12 @@ class Frontend {
 using SnapshotWriter = std::function<std::string(SnapshotKind kind, const std::string& path)>;
 
 // Headless: nothing shown, keys only from the script.
-std::unique_ptr<Frontend> MakeHeadlessFrontend(std::vector<ScriptStep> script, SnapshotWriter snapshots);
+std::unique_ptr<Frontend> MakeHeadlessFrontend(KeyScript script, SnapshotWriter snapshots);
 
 // A frontend that presents on an outside device; an error text (and
 // nothing) when the device cannot be opened.
 using FrontendMaker =
-    std::function<std::unique_ptr<Frontend>(std::vector<ScriptStep> script, SnapshotWriter snapshots, std::string& error)>;
+    std::function<std::unique_ptr<Frontend>(KeyScript script, SnapshotWriter snapshots, std::string& error)>;
 
 // What kxcv's main links in beyond this library: the frontends with outside
 // libraries and the snapshot writer. A maker left empty is not built in.

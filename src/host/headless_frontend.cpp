@@ -8,7 +8,7 @@ namespace {
 
 class HeadlessFrontend : public Frontend {
  public:
-  HeadlessFrontend(std::vector<ScriptStep> script, SnapshotWriter snapshots)
+  HeadlessFrontend(KeyScript script, SnapshotWriter snapshots)
       : feeder_(std::move(script), std::move(snapshots)) {}
 
   bool WaitForInput() override {
@@ -30,7 +30,7 @@ class HeadlessFrontend : public Frontend {
 
 }  // namespace
 
-std::unique_ptr<Frontend> MakeHeadlessFrontend(std::vector<ScriptStep> script, SnapshotWriter snapshots) {
+std::unique_ptr<Frontend> MakeHeadlessFrontend(KeyScript script, SnapshotWriter snapshots) {
   return std::make_unique<HeadlessFrontend>(std::move(script), std::move(snapshots));
 }
 

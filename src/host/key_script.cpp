@@ -42,67 +42,78 @@ std::optional<uint16_t> HexWord(std::string_view token) {
   return static_cast<uint16_t>(value);
 }
 
-// The keys of a "text" token's characters, as the input front end would
-// deliver them: an ASCII character with its key's scan code, anything else
-// as its Shift-JIS bytes with scan code 0, both bytes of a double-byte
-// character at once.
-std::string TextSteps(std::string_view utf8, std::vector<ScriptStep>& steps) {
-  std::optional<std::string> sjis = pc98::Utf8ToSjis(utf8);
-  if (!sjis) return "has characters without a Shift-JIS code";
-  for (size_t i = 0; i < sjis->size(); ++i) {
-    uint8_t b = static_cast<uint8_t>((*sjis)[i]);
-    ScriptStep step;
-    uint16_t word;
-    if (AsciiKeyWord(b, word)) {
-      step.words.push_back(word);
-    } else if (b == ' ') {
-      step.words.push_back(0x3420);
-    } else if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < sjis->size()) {
-      step.words.push_back(b);
-      step.words.push_back(static_cast<uint8_t>((*sjis)[++i]));
-    } else if (b >= 0xA1 && b <= 0xDF) {
-      step.words.push_back(b);
-    } else {
-      return "has a character that cannot be typed";
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::string Bad(std::string_view token, std::string_view why) {
+  return "bad key script token '" + Printable(token) + "': " + std::string(why);
+}
+
+// The body of a "text" token from after its opening quote; `pos` is left
+// after the closing quote. An error when it has none or a bad escape (the
+// first one; the token still runs to its closing quote).
+std::string QuotedText(std::string_view script, size_t& pos, std::string& text) {
+  std::string error;
+  while (pos < script.size()) {
+    char c = script[pos++];
+    if (c == '"') return error;
+    if (c == '\\') {
+      if (pos >= script.size()) break;
+      if (script[pos] != '"' && script[pos] != '\\') {
+        size_t length = Utf8CharLength(script.substr(pos));
+        if (error.empty())
+          error = "\\" + Printable(script.substr(pos, length)) +
+                  " is not an escape (inside a text only \\\" and \\\\ escape)";
+        pos += length;
+        continue;
+      }
+      c = script[pos++];
     }
-    steps.push_back(std::move(step));
+    if (error.empty()) text += c;
+  }
+  return "a text needs its closing \"";
+}
+
+// Every character of a text must be typeable: one conversion of the whole
+// text, and only when that fails a look for the character at fault.
+std::string CheckText(std::string_view text) {
+  bool convertible = pc98::Utf8ToSjis(text).has_value();
+  for (size_t i = 0; i < text.size();) {
+    size_t length = Utf8CharLength(text.substr(i));
+    std::string_view one = text.substr(i, length);
+    uint8_t b = static_cast<uint8_t>(one[0]);
+    if (b < 0x20 || b == 0x7F)
+      return "the text has the control character " + Printable(one) + " (only spaces and printable characters)";
+    if (b >= 0x80 && length == 1) return "the text has the byte " + Printable(one) + ", which is not UTF-8";
+    if (!convertible) {
+      TextKey key;
+      if (!TypeCharacter(one, key)) return "the text has " + Printable(one) + ", which has no Shift-JIS form";
+    }
+    i += length;
   }
   return {};
 }
 
-// The body of a "text" token, from after its opening quote; `end` is
-// left after the closing quote.
-std::optional<std::string> QuotedText(std::string_view script, size_t& pos) {
-  std::string text;
-  while (pos < script.size()) {
-    char c = script[pos++];
-    if (c == '"') return text;
-    if (c == '\\') {
-      if (pos >= script.size() || (script[pos] != '"' && script[pos] != '\\')) return std::nullopt;
-      c = script[pos++];
-    }
-    text += c;
-  }
-  return std::nullopt;
+uint32_t AddText(KeyScript& out, std::string_view text) {
+  uint32_t at = static_cast<uint32_t>(out.texts.size());
+  out.texts.append(text);
+  return at;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-std::string Bad(std::string_view token, std::string_view why) {
-  return "bad key script token '" + std::string(token) + "': " + std::string(why);
-}
-
-std::string ParseToken(std::string_view token, std::vector<ScriptStep>& steps) {
+std::string ParseToken(std::string_view token, KeyScript& out) {
   static constexpr std::array<std::pair<std::string_view, SnapshotKind>, 3> kSnapshots = {
       {{"@text:", SnapshotKind::Text}, {"@attrs:", SnapshotKind::Attrs}, {"@png:", SnapshotKind::Png}}};
   for (const auto& [prefix, kind] : kSnapshots) {
     if (token.substr(0, prefix.size()) != prefix) continue;
-    if (token.size() == prefix.size()) return Bad(token, "the snapshot needs a file name");
+    std::string_view path = token.substr(prefix.size());
+    if (path.empty()) return Bad(token, "the snapshot needs a file name");
+    for (char c : path)
+      if (static_cast<uint8_t>(c) < 0x20 || c == 0x7F) return Bad(token, "the file name has a control character");
     ScriptStep step;
-    step.snapshot = true;
-    step.kind = kind;
-    step.path = std::string(token.substr(prefix.size()));
-    steps.push_back(std::move(step));
+    step.kind = StepKind::Snapshot;
+    step.snapshot = kind;
+    step.textAt = AddText(out, path);
+    step.textSize = static_cast<uint32_t>(path.size());
+    out.steps.push_back(step);
     return {};
   }
   if (token.size() > 1 && token[0] == '@') return Bad(token, "unknown snapshot (@text:, @attrs:, @png:)");
@@ -112,24 +123,76 @@ std::string ParseToken(std::string_view token, std::vector<ScriptStep>& steps) {
   if (token.substr(0, 6) == "SHIFT+" && token.size() > 6) {
     word = ShiftedKey(token.substr(6));
     step.shift = true;
+    if (!word) return Bad(token, "SHIFT+ takes a key name or a printable character");
   } else if (token.substr(0, 5) == "CTRL+" && token.size() > 5) {
     word = ControlKey(token.substr(5));
+    if (!word) return Bad(token, "CTRL+ takes a letter or one of @ [ \\ ] ^ _");
   } else if (token.substr(0, 2) == "0x") {
     word = HexWord(token);
     if (!word) return Bad(token, "a key word is 0x and one to four hex digits");
   } else {
     word = PlainKey(token);
   }
-  if (!word) return Bad(token, "not a key");
-  step.words.push_back(*word);
-  steps.push_back(std::move(step));
+  if (!word) return Bad(token, "not a key (a printable ASCII character, a key name, \"text\", 0x1C0D or @snapshot:FILE)");
+  step.word = *word;
+  out.steps.push_back(step);
   return {};
 }
 
 }  // namespace
 
-ParsedScript ParseKeyScript(std::string_view script) {
-  ParsedScript result;
+size_t Utf8CharLength(std::string_view text) {
+  if (text.empty()) return 0;
+  uint8_t b = static_cast<uint8_t>(text[0]);
+  size_t length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 1;
+  if (length > text.size()) return 1;
+  for (size_t i = 1; i < length; ++i)
+    if ((static_cast<uint8_t>(text[i]) & 0xC0) != 0x80) return 1;
+  return length;
+}
+
+bool TypeCharacter(std::string_view utf8, TextKey& key) {
+  key = TextKey{};
+  uint8_t first = static_cast<uint8_t>(utf8.empty() ? 0 : utf8[0]);
+  if (utf8.size() == 1) {
+    std::optional<KeyStroke> stroke = AsciiKey(first);
+    if (!stroke) return false;
+    key = {true, stroke->word, stroke->shift, {}};
+    return true;
+  }
+  std::optional<std::string> sjis = pc98::Utf8ToSjis(utf8);
+  if (!sjis || sjis->empty()) return false;
+  if (sjis->size() == 1) {
+    uint8_t b = static_cast<uint8_t>((*sjis)[0]);
+    std::optional<KeyStroke> stroke = b >= 0xA1 && b <= 0xDF ? KanaKey(b) : AsciiKey(b);
+    if (!stroke) return false;
+    key = {true, stroke->word, stroke->shift, {}};
+    return true;
+  }
+  key.sjis = *sjis;
+  return true;
+}
+
+std::string Printable(std::string_view text, size_t limit) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  size_t shown = 0;
+  for (size_t i = 0; i < text.size();) {
+    if (shown == limit) return out + "...";
+    size_t length = Utf8CharLength(text.substr(i));
+    uint8_t b = static_cast<uint8_t>(text[i]);
+    if (b == '\n') out += "\\n";
+    else if (b == '\r') out += "\\r";
+    else if (b == '\t') out += "\\t";
+    else if (b < 0x20 || b == 0x7F || (b >= 0x80 && length == 1)) out += std::string("\\x") + kHex[b >> 4] + kHex[b & 15];
+    else out.append(text.substr(i, length));
+    i += length;
+    ++shown;
+  }
+  return out;
+}
+
+std::string ParseKeyScript(std::string_view script, KeyScript& out) {
   size_t pos = 0;
   while (pos < script.size()) {
     if (IsBlank(script[pos])) {
@@ -139,28 +202,30 @@ ParsedScript ParseKeyScript(std::string_view script) {
     size_t start = pos;
     if (script[pos] == '"') {
       ++pos;
-      std::optional<std::string> text = QuotedText(script, pos);
+      std::string text;
+      std::string why = QuotedText(script, pos, text);
       std::string_view token = script.substr(start, pos - start);
-      if (!text) {
-        result.error = Bad(token, "a text needs its closing \" (inside it only \\\" and \\\\ escape)");
-        return result;
-      }
+      if (!why.empty()) return Bad(token, why);
       if (pos < script.size() && !IsBlank(script[pos])) {
-        result.error = Bad(token, "a blank must follow the closing \"");
-        return result;
+        size_t end = pos;
+        while (end < script.size() && !IsBlank(script[end])) ++end;
+        return Bad(script.substr(start, end - start), "a blank must follow the closing \"");
       }
-      std::string why = TextSteps(*text, result.steps);
-      if (!why.empty()) {
-        result.error = Bad(token, why);
-        return result;
-      }
+      why = CheckText(text);
+      if (!why.empty()) return Bad(token, why);
+      if (text.empty()) continue;
+      ScriptStep step;
+      step.kind = StepKind::Text;
+      step.textAt = AddText(out, text);
+      step.textSize = static_cast<uint32_t>(text.size());
+      out.steps.push_back(step);
       continue;
     }
     while (pos < script.size() && !IsBlank(script[pos])) ++pos;
-    result.error = ParseToken(script.substr(start, pos - start), result.steps);
-    if (!result.error.empty()) return result;
+    std::string error = ParseToken(script.substr(start, pos - start), out);
+    if (!error.empty()) return error;
   }
-  return result;
+  return {};
 }
 
 }  // namespace host

@@ -23,7 +23,7 @@ constexpr int kExitNoDisplay = 4;
 
 void Complain(const std::string& message) { std::fprintf(stderr, "kxcv: %s\n", message.c_str()); }
 
-int RunOnDisplay(const Options& options, const HostParts& parts, std::vector<ScriptStep> script,
+int RunOnDisplay(const Options& options, const HostParts& parts, KeyScript script,
                  std::vector<std::string> args) {
   if (options.display == Display::Window) {
     Complain("the window display is not available yet (use --display=terminal or headless)");
@@ -69,7 +69,7 @@ int RunLauncher(int argc, char** argv, char** environment, const HostParts& part
     std::puts("kxcv " KXCV_VERSION);
     return 0;
   }
-  std::vector<ScriptStep> script;
+  KeyScript script;
   std::string error = LoadKeyScript(options.keys, script);
   if (!error.empty()) {
     Complain(error);

@@ -91,7 +91,7 @@ ColourDepth DetectDepth() {
 
 class TerminalFrontend : public Frontend {
  public:
-  TerminalFrontend(std::vector<ScriptStep> script, SnapshotWriter snapshots)
+  TerminalFrontend(KeyScript script, SnapshotWriter snapshots)
       : feeder_(std::move(script), std::move(snapshots)) {}
   ~TerminalFrontend() override { Close(); }
 
@@ -325,7 +325,7 @@ class TerminalFrontend : public Frontend {
 
 }  // namespace
 
-std::unique_ptr<Frontend> MakeTerminalFrontend(std::vector<ScriptStep> script, SnapshotWriter snapshots,
+std::unique_ptr<Frontend> MakeTerminalFrontend(KeyScript script, SnapshotWriter snapshots,
                                                std::string& error) {
   auto frontend = std::make_unique<TerminalFrontend>(std::move(script), std::move(snapshots));
   error = frontend->Open();

@@ -11,7 +11,7 @@
 namespace host {
 
 // The current terminal; an error text (and nothing) when there is none.
-std::unique_ptr<Frontend> MakeTerminalFrontend(std::vector<ScriptStep> script, SnapshotWriter snapshots,
+std::unique_ptr<Frontend> MakeTerminalFrontend(KeyScript script, SnapshotWriter snapshots,
                                                std::string& error);
 
 }  // namespace host
