@@ -113,6 +113,36 @@ TEST(Headless, SnapshotThatCannotBeWrittenIsAHostError) {
   EXPECT_NE(r.err.find("kxcv: cannot write the snapshot no/such/dir/p.png"), std::string::npos) << r.err;
 }
 
+TEST(Sound, OptionsThatAreRefusedAreExitTwo) {
+  TempDir dir;
+  struct Case {
+    std::string option, error;
+  };
+  const Case cases[] = {
+      {"--sound=audio", "kxcv: --sound=audio is not available yet (use --sound=bell or off)\n"},
+      {"--sound=loud", "kxcv: unknown sound 'loud' (auto, audio, bell or off)\n"},
+      {"--sound-log=", "kxcv: --sound-log needs a file name\n"},
+      {"--sound-log=no/such/dir/log", "kxcv: cannot write the sound log no/such/dir/log: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    KxcvResult r = Headless(dir, {c.option, "--keys=@text:t.txt ESC"});
+    EXPECT_EQ(r.exitCode, 2) << c.option;
+    EXPECT_EQ(r.err, c.error);
+    EXPECT_FALSE(dir.Exists("t.txt")) << c.option;
+  }
+}
+
+TEST(Sound, AcceptedOptionsRunTheProgram) {
+  TempDir dir;
+  for (const char* sound : {"--sound=auto", "--sound=bell", "--sound=off"}) {
+    dir.Write("log", "old lines\n");
+    KxcvResult r = Headless(dir, {sound, "--sound-log=log", "--keys=@text:t.txt ESC"});
+    EXPECT_EQ(r.exitCode, 255) << sound << r.err;
+    EXPECT_TRUE(dir.Exists("t.txt")) << sound;
+    EXPECT_EQ(dir.Read("log"), "") << sound;  // made afresh; the start screen makes no sound
+  }
+}
+
 TEST(Displays, ThatCannotOpenAreExitFour) {
   TempDir dir;
   KxcvRun terminal{dir.path(), {}, {}, ""};  // standard input and output are pipes

@@ -51,4 +51,10 @@ struct HostParts {
 void AttachFrontend(Frontend& frontend);
 void DetachFrontend();
 
+// The buzzer as the host hears it: the bell of `bell` at the start of each
+// sound (--sound=bell; none when null) and the sound log (when open).
+class SoundLog;
+void AttachBuzzer(Frontend* bell, SoundLog& log);
+void DetachBuzzer();
+
 }  // namespace host

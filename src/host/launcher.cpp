@@ -13,6 +13,7 @@
 #include "host/key_sources.h"
 #include "host/machine_setup.h"
 #include "host/options.h"
+#include "host/sound_log.h"
 #include "pc98/font.h"
 
 namespace host {
@@ -24,7 +25,7 @@ constexpr int kExitNoDisplay = 4;
 void Complain(const std::string& message) { std::fprintf(stderr, "kxcv: %s\n", message.c_str()); }
 
 int RunOnDisplay(const Options& options, const HostParts& parts, KeyScript script,
-                 std::vector<std::string> args) {
+                 std::vector<std::string> args, SoundLog& soundLog) {
   if (options.display == Display::Window) {
     Complain("the window display is not available yet (use --display=terminal or headless)");
     return kExitNoDisplay;
@@ -46,7 +47,10 @@ int RunOnDisplay(const Options& options, const HostParts& parts, KeyScript scrip
     }
   }
   AttachFrontend(*frontend);
+  // Until audio comes, auto is silence.
+  AttachBuzzer(options.sound == Sound::Bell ? frontend.get() : nullptr, soundLog);
   int code = RunProgram(Arguments(args));
+  DetachBuzzer();
   DetachFrontend();
   frontend->Close();
   return code;
@@ -55,6 +59,7 @@ int RunOnDisplay(const Options& options, const HostParts& parts, KeyScript scrip
 }  // namespace
 
 int RunLauncher(int argc, char** argv, char** environment, const HostParts& parts) {
+  SoundLog::Clock::time_point started = SoundLog::Clock::now();
   ParseResult parsed = ParseOptions(argc, argv);
   if (!parsed.error.empty()) {
     Complain(parsed.error);
@@ -81,14 +86,27 @@ int RunLauncher(int argc, char** argv, char** environment, const HostParts& part
     return kExitHostError;
   }
   std::vector<std::string> args = ProgramArguments(options);
-  if (options.batch) return RunBatch(args);
+  SoundLog soundLog;
+  if (!options.soundLog.empty() && !options.dumpStartup) {
+    error = soundLog.Open(options.soundLog, started);
+    if (!error.empty()) {
+      Complain(error);
+      return kExitHostError;
+    }
+  }
+  if (options.batch) {
+    AttachBuzzer(nullptr, soundLog);
+    int code = RunBatch(args);
+    DetachBuzzer();
+    return code;
+  }
   if (options.dumpStartup) {
     ReadStartUpState(args);
     FinishStartUpState(args);
     std::fputs(DumpStartupState().c_str(), stdout);
     return 0;
   }
-  return RunOnDisplay(options, parts, std::move(script), std::move(args));
+  return RunOnDisplay(options, parts, std::move(script), std::move(args), soundLog);
 }
 
 }  // namespace host
