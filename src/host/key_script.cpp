@@ -60,9 +60,11 @@ std::string QuotedText(std::string_view script, size_t& pos, std::string& text) 
       if (pos >= script.size()) break;
       if (script[pos] != '"' && script[pos] != '\\') {
         size_t length = Utf8CharLength(script.substr(pos));
-        if (error.empty())
-          error = "\\" + Printable(script.substr(pos, length)) +
-                  " is not an escape (inside a text only \\\" and \\\\ escape)";
+        if (error.empty()) {
+          error = '\\';
+          error += Printable(script.substr(pos, length));
+          error += " is not an escape (inside a text only \\\" and \\\\ escape)";
+        }
         pos += length;
         continue;
       }
