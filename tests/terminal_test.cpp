@@ -149,6 +149,20 @@ TEST(Terminal, TruecolorWhereOfferedElse256Colours) {
   }
 }
 
+// The keypad and the cursor keys in application mode while kxcv runs, so
+// that the keypad's keys are told from the digits; as they were after it.
+TEST(Terminal, KeypadInApplicationModeWhileRunning) {
+  TempDir dir;
+  TmuxSession tmux(dir.path(), KXCV_BINARY " /G; echo $? > R; sleep 30", 80, 25);
+  std::string screen;
+  ASSERT_TRUE(tmux.WaitForText("sequence", screen)) << screen;
+  EXPECT_EQ(tmux.Format("#{keypad_flag} #{keypad_cursor_flag}"), "1 1");
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(WaitForFile(dir / "R"));
+  EXPECT_EQ(dir.Read("R"), "255\n");
+  EXPECT_EQ(tmux.Format("#{keypad_flag} #{keypad_cursor_flag}"), "0 0");
+}
+
 TEST(Terminal, WithoutCursorAddressingIsExitFour) {
   TempDir dir;
   TmuxSession tmux(dir.path(), "TERM=dumb " KXCV_BINARY " 2> E; echo $? > R", 80, 25);
