@@ -195,6 +195,12 @@ std::string Printable(std::string_view text, size_t limit) {
 }
 
 std::string ParseKeyScript(std::string_view script, KeyScript& out) {
+  // Room for one step per run of non-blanks, at most: the steps take no
+  // more than six times the script, without the doubling of a growing vector.
+  size_t runs = 0;
+  for (size_t i = 0; i < script.size(); ++i)
+    if (!IsBlank(script[i]) && (i == 0 || IsBlank(script[i - 1]))) ++runs;
+  out.steps.reserve(out.steps.size() + runs);
   size_t pos = 0;
   while (pos < script.size()) {
     if (IsBlank(script[pos])) {

@@ -59,7 +59,6 @@ std::string LoadKeyScript(const std::vector<KeySource>& sources, KeyScript& scri
     std::string error = ParseKeyScript(source.isFile ? text : source.text, script);
     if (!error.empty()) return source.isFile ? Printable(source.text) + ": " + error : error;
   }
-  script.steps.shrink_to_fit();
   return {};
 }
 
