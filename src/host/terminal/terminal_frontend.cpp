@@ -213,9 +213,8 @@ class TerminalFrontend : public Frontend {
     if (!fits) return;
     // An idle program is asked again and again: build a frame only when
     // something the screen shows has changed.
-    std::vector<uint8_t> shown = ShownState();
-    if (last_ && shown == lastShown_) return;
-    lastShown_ = std::move(shown);
+    if (last_ && ShownUnchanged()) return;
+    KeepShownState();
     TermFrame frame = BuildFrame(pc98::Display(), graphics_);
     std::string bytes = PaintFrame(last_ ? &*last_ : nullptr, frame, (rows - kRows) / 2 + 1,
                                    (cols - kCols) / 2 + 1, depth_);
@@ -224,23 +223,38 @@ class TerminalFrontend : public Frontend {
   }
 
   // Everything a frame is made of: text VRAM, the page shown with its
-  // palette, the display switches and the cursor.
-  static std::vector<uint8_t> ShownState() {
+  // palette, the display switches and the cursor, piece by piece.
+  template <typename Piece>
+  static void ForEachShownPiece(Piece piece) {
     const pc98::DisplayState& d = pc98::Display();
-    std::vector<uint8_t> out;
-    out.reserve(2 * kTextBytes + pc98::kPlaneCount * pc98::kPlaneBytes + 128);
-    const uint8_t* codes = pc98::Far(pc98::kTextCodeSegment, 0);
-    const uint8_t* attrs = pc98::Far(pc98::kTextAttrSegment, 0);
-    out.insert(out.end(), codes, codes + kTextBytes);
-    out.insert(out.end(), attrs, attrs + kTextBytes);
-    for (const pc98::Plane& plane : d.pages[d.shownPage & 1]) out.insert(out.end(), plane.begin(), plane.end());
-    for (const pc98::PaletteLevels& p : d.palette) out.insert(out.end(), {p.red, p.green, p.blue});
-    out.insert(out.end(), d.digital.begin(), d.digital.end());
-    out.insert(out.end(), {static_cast<uint8_t>(d.textOn), static_cast<uint8_t>(d.graphicOn),
-                           static_cast<uint8_t>(d.analogue), static_cast<uint8_t>(d.cursorShown),
-                           static_cast<uint8_t>(d.cursorOffset), static_cast<uint8_t>(d.cursorOffset >> 8),
-                           d.cursorTop, d.cursorBottom});
-    return out;
+    piece(pc98::Far(pc98::kTextCodeSegment, 0), kTextBytes);
+    piece(pc98::Far(pc98::kTextAttrSegment, 0), kTextBytes);
+    for (const pc98::Plane& plane : d.pages[d.shownPage & 1]) piece(plane.data(), plane.size());
+    std::vector<uint8_t> rest;
+    for (const pc98::PaletteLevels& p : d.palette) rest.insert(rest.end(), {p.red, p.green, p.blue});
+    rest.insert(rest.end(), d.digital.begin(), d.digital.end());
+    rest.insert(rest.end(), {static_cast<uint8_t>(d.textOn), static_cast<uint8_t>(d.graphicOn),
+                             static_cast<uint8_t>(d.analogue), static_cast<uint8_t>(d.cursorShown),
+                             static_cast<uint8_t>(d.cursorOffset), static_cast<uint8_t>(d.cursorOffset >> 8),
+                             d.cursorTop, d.cursorBottom});
+    piece(rest.data(), rest.size());
+  }
+
+  // Whether the screen is as last presented, compared in place: an idle
+  // program is asked again and again, 50 times a second.
+  bool ShownUnchanged() const {
+    size_t at = 0;
+    bool same = true;
+    ForEachShownPiece([&](const uint8_t* data, size_t size) {
+      same = same && at + size <= lastShown_.size() && std::memcmp(lastShown_.data() + at, data, size) == 0;
+      at += size;
+    });
+    return same && at == lastShown_.size();
+  }
+
+  void KeepShownState() {
+    lastShown_.clear();
+    ForEachShownPiece([&](const uint8_t* data, size_t size) { lastShown_.insert(lastShown_.end(), data, data + size); });
   }
 
   void ShowNotice() {
