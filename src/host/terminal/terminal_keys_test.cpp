@@ -110,6 +110,40 @@ TEST(TerminalKeys, EveryKeyAsEachTerminalSendsIt) {
   }
 }
 
+// Other terminals' forms of the same keys, and the remaining control bytes
+// and keypad keys.
+TEST(TerminalKeys, OtherFormsOfKeys) {
+  struct Case {
+    std::string_view bytes;
+    TypedKey key;
+  };
+  const Case cases[] = {
+      {"\x1b[[A", Key(0x6200)},          // the Linux console's F1
+      {"\x1b[[E", Key(0x6600)},          // and F5
+      {"\x1bO2P", Key(0x6200, true)},    // an old xterm's SHIFT+F1
+      {"\x1b[A", Key(0x3A00)},           // cursor keys in normal mode
+      {"\x1b[H", Key(0x3E00)},
+      {"\x1b[F", Key(0x3F00)},
+      {"\x1b[1;5C", Key(0x3C00)},        // CTRL with an arrow: the arrow
+      {"\x1bOc", Key(0x3C00)},           // the same from rxvt
+      {"\x1b[27u", Key(0x001B)},         // the CSI u keyboard protocol
+      {"\x1b[97;2u", Key(0x1D41, true)},
+      {"\x1b[97;5:1u", Key(0x1D01)},     // with an event type
+      {"\x1b[13u", Key(0x1C0D)},
+      {"\x1b[27;2;9~", Key(0x0F09, true)},
+      {std::string_view("\0", 1), Key(0x1A00)},  // CTRL+@
+      {"\x1c", Key(0x0D1C)},             // CTRL+backslash
+      {"\x1d", Key(0x281D)},             // CTRL+]
+      {"\x1f", Key(0x331F)},             // CTRL+_
+      {"\x1bOm", Key(0x402D)},           // the keypad's - / * + . in application mode
+      {"\x1bOo", Key(0x412F)},
+      {"\x1bOj", Key(0x452A)},
+      {"\x1bOk", Key(0x492B)},
+      {"\x1bOn", Key(0x502E)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), std::vector<TypedKey>{c.key}) << c.bytes.substr(1);
+}
+
 TEST(TerminalKeys, EscapeWaitsForWhatMayFollowIt) {
   struct Case {
     const char* bytes;
