@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <langinfo.h>
 #include <optional>
 #include <vector>
@@ -22,10 +21,9 @@
 #include "host/script_feeder.h"
 #include "host/terminal/terminal_frame.h"
 #include "host/terminal/terminal_frontend.h"
-#include "host/terminal/terminal_keys.h"
+#include "host/terminal/terminal_input.h"
 #include "pc98/display.h"
 #include "pc98/keyboard_bios.h"
-#include "msdos/console.h"
 #include "pc98/memory.h"
 
 namespace host {
@@ -121,7 +119,9 @@ class TerminalFrontend : public Frontend {
     keypadOn_ = TerminalString("smkx", kKeypadOn);
     keypadOff_ = TerminalString("rmkx", kKeypadOff);
     WriteAll(keypadOn_.data(), keypadOn_.size());
-    modes_.erase = gRestore.modes.c_cc[VERASE] == 0x08 ? 0x08 : 0x7F;
+    KeyDecoderModes modes;
+    modes.erase = gRestore.modes.c_cc[VERASE] == 0x08 ? 0x08 : 0x7F;
+    input_ = TerminalInput(modes);
     depth_ = DetectDepth();
     ReadSize();
     PrepareRestore();
@@ -271,51 +271,28 @@ class TerminalFrontend : public Frontend {
   }
 
   // Waits at most one hand-over for the terminal's keys, then types the
-  // next one. An ESC byte alone waits for what may follow it,
-  // kEscapeTimeoutMs at most. Keys typed ahead wait here and go in one at a
-  // time, each when the program asks and none waits, so that none is lost
-  // to a full key buffer and each is read with its own SHIFT state. False
-  // when the terminal has gone (end of input).
+  // next one (terminal_input.h). False when the terminal has gone (end of
+  // input).
   bool ReadTerminal() {
-    using Clock = std::chrono::steady_clock;
-    int waitMs = queued_.empty() ? pc98::kHandOverMs : 0;
-    if (!pending_.empty()) {
-      auto since = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastByte_).count();
-      waitMs = std::clamp(kEscapeTimeoutMs - static_cast<int>(since), 0, waitMs);
-    }
+    using Clock = TerminalInput::Clock;
     pollfd fd{STDIN_FILENO, POLLIN, 0};
-    int ready = poll(&fd, 1, waitMs);
+    int ready = poll(&fd, 1, input_.WaitMs(Clock::now(), pc98::kHandOverMs));
     if (gResized) {
       gResized = 0;
       ReadSize();
       Present(true);
     }
+    bool gone = false;
     if (ready > 0 && (fd.revents & POLLIN)) {
       char buffer[256];
       ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-      if (n == 0 && queued_.empty()) return false;
-      if (n > 0) {
-        pending_.append(buffer, static_cast<size_t>(n));
-        lastByte_ = Clock::now();
-      }
-    } else if (ready > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) && queued_.empty()) {
-      return false;
+      if (n > 0) input_.Add(std::string_view(buffer, static_cast<size_t>(n)), Clock::now());
+      gone = n == 0;
+    } else if (ready > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+      gone = true;
     }
-    bool timedOut = !pending_.empty() && Clock::now() - lastByte_ >= std::chrono::milliseconds(kEscapeTimeoutMs);
-    std::vector<TypedKey> keys;
-    pending_.erase(0, DecodeTerminalKeys(pending_, timedOut, modes_, keys));
-    for (TypedKey& key : keys) {
-      if (key.bell) Bell();
-      else if (queued_.size() < kMaxQueued) queued_.push_back(std::move(key));
-    }
-    if (!queued_.empty()) {
-      const TypedKey& key = queued_.front();
-      if (!key.consoleText.empty()) msdos::TypeConsoleText(key.consoleText);
-      pc98::SetShiftHeld(key.shift);
-      for (uint16_t w : key.words) pc98::PushKey(w);
-      queued_.pop_front();
-    }
-    return true;
+    bool typed = input_.TypeNext(Clock::now(), [this] { Bell(); });
+    return typed || !gone;
   }
 
   ScriptFeeder feeder_;
@@ -328,12 +305,7 @@ class TerminalFrontend : public Frontend {
   int rows_ = 0, cols_ = 0;
   int termRows_ = 0, termCols_ = 0;
   bool fitted_ = false;
-  KeyDecoderModes modes_;
-  std::string pending_;  // bytes that may begin a longer sequence
-  // Keys typed ahead; a paste longer than this is cut.
-  static constexpr size_t kMaxQueued = 4096;
-  std::deque<TypedKey> queued_;
-  std::chrono::steady_clock::time_point lastByte_;
+  TerminalInput input_;
   std::string keypadOn_, keypadOff_;
 };
 
