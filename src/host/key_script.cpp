@@ -135,7 +135,8 @@ std::string ParseToken(std::string_view token, KeyScript& out) {
   } else {
     word = PlainKey(token);
   }
-  if (!word) return Bad(token, "not a key (a printable ASCII character, a key name, \"text\", 0x1C0D or @snapshot:FILE)");
+  if (!word)
+    return Bad(token, "not a key (a printable ASCII character, a key name, \"text\", 0x1C0D or @snapshot:FILE)");
   step.word = *word;
   out.steps.push_back(step);
   return {};
@@ -186,7 +187,8 @@ std::string Printable(std::string_view text, size_t limit) {
     if (b == '\n') out += "\\n";
     else if (b == '\r') out += "\\r";
     else if (b == '\t') out += "\\t";
-    else if (b < 0x20 || b == 0x7F || (b >= 0x80 && length == 1)) out += std::string("\\x") + kHex[b >> 4] + kHex[b & 15];
+    else if (b < 0x20 || b == 0x7F || (b >= 0x80 && length == 1))
+      out += std::string("\\x") + kHex[b >> 4] + kHex[b & 15];
     else out.append(text.substr(i, length));
     i += length;
     ++shown;

@@ -254,7 +254,8 @@ class TerminalFrontend : public Frontend {
 
   void KeepShownState() {
     lastShown_.clear();
-    ForEachShownPiece([&](const uint8_t* data, size_t size) { lastShown_.insert(lastShown_.end(), data, data + size); });
+    ForEachShownPiece(
+        [&](const uint8_t* data, size_t size) { lastShown_.insert(lastShown_.end(), data, data + size); });
   }
 
   void ShowNotice() {
