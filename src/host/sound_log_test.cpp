@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 
+#include "host/frontend.h"
 #include "pc98/ports.h"
 #include "pc98/system_port.h"
 #include "support/temp_dir.h"
@@ -55,24 +56,41 @@ TEST(SoundLog, OneLinePerSoundWhenItStops) {
   EXPECT_EQ(Read(dir / "log"), "100.000 40.960\n300.000 5.000\n");
 }
 
-// The machine's buzzer through the system port: 06h sounds it, 07h stops it.
+// A frontend that only counts its bells, and when they rang.
+class BellCounter : public Frontend {
+ public:
+  bool WaitForInput() override { return false; }
+  void Bell() override {
+    ++bells;
+    soundingAtBell = pc98::BuzzerSounding();
+  }
+  int bells = 0;
+  bool soundingAtBell = false;
+};
+
+// The machine's buzzer through the system port (06h sounds it, 07h stops
+// it) as kxcv hears it: a bell at the start of each sound, a line at its end.
 TEST(SoundLog, HearsTheSystemPort) {
   TempDir dir;
   SoundLog log;
+  BellCounter frontend;
   ASSERT_EQ(log.Open(dir / "log", SoundLog::Clock::now()), "");
   pc98::ResetSystemPort();
-  pc98::SetBuzzerHook([&log](bool on) { log.Buzzer(on, SoundLog::Clock::now()); });
+  AttachBuzzer(&frontend, log);
   for (int sound = 0; sound < 3; ++sound) {
     pc98::Out(0x37, 6);
+    EXPECT_EQ(frontend.bells, sound + 1);
     pc98::Out(0x37, 6);
     pc98::Out(0x37, 7);
     pc98::Out(0x37, 7);
   }
+  EXPECT_TRUE(frontend.soundingAtBell);
   pc98::Out(0x37, 6);  // still sounding: no line yet
-  pc98::SetBuzzerHook(nullptr);
+  DetachBuzzer();
+  pc98::Out(0x37, 7);
+  EXPECT_EQ(frontend.bells, 4);
   std::string text = Read(dir / "log");
   std::regex line(R"(\d+\.\d{3} \d+\.\d{3}\n)");
-  std::smatch m;
   int lines = 0;
   for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it) ++lines;
   EXPECT_EQ(lines, 3) << text;
