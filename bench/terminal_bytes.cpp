@@ -16,8 +16,8 @@
 #include "app/startup_state.h"
 #include "host/compositor.h"
 #include "host/machine_setup.h"
-#include "host/snapshots.h"
-#include "host/terminal_frame.h"
+#include "host/snapshots/snapshots.h"
+#include "host/terminal/terminal_frame.h"
 #include "pc98/display.h"
 
 extern char** environ;

@@ -237,6 +237,8 @@ TEST(Launcher, HelpAndVersion) {
   KxcvResult help = RunKxcv({dir.path(), {"--help"}, {}, ""});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--dump-startup"), std::string::npos);
+  EXPECT_NE(help.out.find("--sound=auto|audio|bell|off"), std::string::npos);
+  EXPECT_NE(help.out.find("--sound-log=FILE"), std::string::npos);
   KxcvResult version = RunKxcv({dir.path(), {"--version"}, {}, ""});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out.rfind("kxcv ", 0), 0u);

@@ -155,6 +155,27 @@ TEST(Terminal, TruecolorWhereOfferedElse256Colours) {
   }
 }
 
+// The keypad and the cursor keys in application mode while kxcv runs, so
+// that the keypad's keys are told from the digits; as they were after it,
+// however it ends.
+TEST(Terminal, KeypadInApplicationModeWhileRunning) {
+  for (bool killed : {false, true}) {
+    TempDir dir;
+    dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
+    // The pane stays after kxcv, for its modes to be read.
+    std::string command = "exec 3<&0; " KXCV_BINARY " /G <&3 & echo $! > P; wait $!; echo $? > R; sleep 30";
+    TmuxSession tmux(dir.path(), command, 80, 25);
+    std::string screen;
+    ASSERT_TRUE(tmux.WaitForText("sequence", screen)) << screen;
+    EXPECT_EQ(tmux.Format("#{keypad_flag} #{keypad_cursor_flag}"), "1 1") << killed;
+    if (killed) ASSERT_EQ(std::system(("kill -TERM " + Pid(dir)).c_str()), 0);
+    else tmux.SendKeys("q");
+    ASSERT_TRUE(WaitForFile(dir / "R"));
+    EXPECT_EQ(dir.Read("R"), killed ? "143\n" : "255\n");
+    EXPECT_EQ(tmux.Format("#{keypad_flag} #{keypad_cursor_flag}"), "0 0") << killed;
+  }
+}
+
 TEST(Terminal, WithoutCursorAddressingIsExitFour) {
   TempDir dir;
   dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/sound_log.h"
 #include "msdos/interrupt_vectors.h"
 #include "pc98/busy.h"
 #include "pc98/keyboard_bios.h"
+#include "pc98/system_port.h"
 
 namespace host {
 
@@ -31,5 +33,14 @@ void DetachFrontend() {
   pc98::SetNoMoreKeysHook(nullptr);
   msdos::SetProgramEndHook(nullptr);
 }
+
+void AttachBuzzer(Frontend* bell, SoundLog& log) {
+  pc98::SetBuzzerHook([bell, &log](bool on) {
+    if (on && bell) bell->Bell();
+    log.Buzzer(on, SoundLog::Clock::now());
+  });
+}
+
+void DetachBuzzer() { pc98::SetBuzzerHook(nullptr); }
 
 }  // namespace host

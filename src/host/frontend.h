@@ -2,6 +2,7 @@
 // keyboard BIOS calls it whenever the program wants a key and none waits.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,19 +19,42 @@ class Frontend {
   virtual bool WaitForInput() = 0;
   // During long work, at most every 16 ms: present the screen.
   virtual void Present() {}
+  // The terminal's bell, where there is one.
+  virtual void Bell() {}
   // Called before the run ends from inside the program (std::exit):
   // leave the output device as it was found.
   virtual void Close() {}
 };
 
+// Writes a key script's snapshot into a host file; an error text, empty
+// when written. The snapshot files live in their own library (libpng), so
+// kxcv's main hands the writer in.
+using SnapshotWriter = std::function<std::string(SnapshotKind kind, const std::string& path)>;
+
 // Headless: nothing shown, keys only from the script.
-std::unique_ptr<Frontend> MakeHeadlessFrontend(std::vector<ScriptStep> script);
-// The current terminal; an error text (and nothing) when there is none.
-std::unique_ptr<Frontend> MakeTerminalFrontend(std::vector<ScriptStep> script, std::string& error);
+std::unique_ptr<Frontend> MakeHeadlessFrontend(KeyScript script, SnapshotWriter snapshots);
+
+// A frontend that presents on an outside device; an error text (and
+// nothing) when the device cannot be opened.
+using FrontendMaker =
+    std::function<std::unique_ptr<Frontend>(KeyScript script, SnapshotWriter snapshots, std::string& error)>;
+
+// What kxcv's main links in beyond this library: the frontends with outside
+// libraries and the snapshot writer. A maker left empty is not built in.
+struct HostParts {
+  FrontendMaker terminal;
+  SnapshotWriter snapshots;
+};
 
 // Connects the frontend to the keyboard BIOS for the run; a script that
 // runs out while a headless program waits ends the run with exit code 3.
 void AttachFrontend(Frontend& frontend);
 void DetachFrontend();
+
+// The buzzer as the host hears it: the bell of `bell` at the start of each
+// sound (--sound=bell; none when null) and the sound log (when open).
+class SoundLog;
+void AttachBuzzer(Frontend* bell, SoundLog& log);
+void DetachBuzzer();
 
 }  // namespace host

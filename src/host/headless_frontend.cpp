@@ -8,7 +8,8 @@ namespace {
 
 class HeadlessFrontend : public Frontend {
  public:
-  explicit HeadlessFrontend(std::vector<ScriptStep> script) : feeder_(std::move(script)) {}
+  HeadlessFrontend(KeyScript script, SnapshotWriter snapshots)
+      : feeder_(std::move(script), std::move(snapshots)) {}
 
   bool WaitForInput() override {
     switch (feeder_.Feed()) {
@@ -29,8 +30,8 @@ class HeadlessFrontend : public Frontend {
 
 }  // namespace
 
-std::unique_ptr<Frontend> MakeHeadlessFrontend(std::vector<ScriptStep> script) {
-  return std::make_unique<HeadlessFrontend>(std::move(script));
+std::unique_ptr<Frontend> MakeHeadlessFrontend(KeyScript script, SnapshotWriter snapshots) {
+  return std::make_unique<HeadlessFrontend>(std::move(script), std::move(snapshots));
 }
 
 }  // namespace host

@@ -4,82 +4,30 @@
 #include <cctype>
 #include <optional>
 
+#include "host/keyboard_layout.h"
 #include "pc98/charset.h"
 
 namespace host {
 namespace {
 
-// The PC-9801 keyboard: scan code, the character unshifted and shifted.
-struct KeyCap {
-  uint8_t scan;
-  char plain, shifted;
-};
-
-constexpr std::array<KeyCap, 48> kKeyCaps = {{
-    {0x01, '1', '!'}, {0x02, '2', '"'}, {0x03, '3', '#'}, {0x04, '4', '$'}, {0x05, '5', '%'},
-    {0x06, '6', '&'}, {0x07, '7', '\''}, {0x08, '8', '('}, {0x09, '9', ')'}, {0x0A, '0', 0},
-    {0x0B, '-', '='}, {0x0C, '^', '~'},  {0x0D, '\\', '|'}, {0x10, 'q', 'Q'}, {0x11, 'w', 'W'},
-    {0x12, 'e', 'E'}, {0x13, 'r', 'R'},  {0x14, 't', 'T'}, {0x15, 'y', 'Y'}, {0x16, 'u', 'U'},
-    {0x17, 'i', 'I'}, {0x18, 'o', 'O'},  {0x19, 'p', 'P'}, {0x1A, '@', '`'}, {0x1B, '[', '{'},
-    {0x1D, 'a', 'A'}, {0x1E, 's', 'S'},  {0x1F, 'd', 'D'}, {0x20, 'f', 'F'}, {0x21, 'g', 'G'},
-    {0x22, 'h', 'H'}, {0x23, 'j', 'J'},  {0x24, 'k', 'K'}, {0x25, 'l', 'L'}, {0x26, ';', '+'},
-    {0x27, ':', '*'}, {0x28, ']', '}'},  {0x29, 'z', 'Z'}, {0x2A, 'x', 'X'}, {0x2B, 'c', 'C'},
-    {0x2C, 'v', 'V'}, {0x2D, 'b', 'B'},  {0x2E, 'n', 'N'}, {0x2F, 'm', 'M'}, {0x30, ',', '<'},
-    {0x31, '.', '>'}, {0x32, '/', '?'},  {0x33, 0, '_'},
-}};
-
-struct NamedKey {
-  std::string_view name;
-  uint16_t word;
-};
-
-constexpr std::array<NamedKey, 38> kNamedKeys = {{
-    {"ESC", 0x001B},  {"RETURN", 0x1C0D}, {"SPACE", 0x3420},  {"TAB", 0x0F09},  {"BS", 0x0E08},
-    {"UP", 0x3A00},   {"DOWN", 0x3D00},   {"LEFT", 0x3B00},   {"RIGHT", 0x3C00}, {"ROLLUP", 0x3600},
-    {"ROLLDOWN", 0x3700}, {"INS", 0x3800}, {"DEL", 0x3900},   {"HOME", 0x3E00}, {"HELP", 0x3F00},
-    {"STOP", 0x6000}, {"F1", 0x6200},     {"F2", 0x6300},     {"F3", 0x6400},   {"F4", 0x6500},
-    {"F5", 0x6600},   {"F6", 0x6700},     {"F7", 0x6800},     {"F8", 0x6900},   {"F9", 0x6A00},
-    {"F10", 0x6B00},  {"KP0", 0x4E30},    {"KP1", 0x4A31},    {"KP2", 0x4B32},  {"KP3", 0x4C33},
-    {"KP4", 0x4634},  {"KP5", 0x4735},    {"KP6", 0x4836},    {"KP7", 0x4237},  {"KP8", 0x4338},
-    {"KP9", 0x4439},  {"XFER", 0x3500},   {"NFER", 0x5100},
-}};
-
-const KeyCap* FindCap(char c) {
-  for (const KeyCap& cap : kKeyCaps)
-    if (c != 0 && (cap.plain == c || cap.shifted == c)) return &cap;
-  return nullptr;
-}
-
-uint16_t Word(uint8_t scan, uint8_t character) { return static_cast<uint16_t>(scan << 8 | character); }
-
 // A key token without modifiers: a printable character or a key name.
 std::optional<uint16_t> PlainKey(std::string_view token) {
   uint16_t word;
   if (token.size() == 1 && AsciiKeyWord(static_cast<uint8_t>(token[0]), word)) return word;
-  for (const NamedKey& k : kNamedKeys)
-    if (k.name == token) return k.word;
-  return std::nullopt;
+  return NamedKeyWord(token);
 }
 
 // SHIFT+: a character key gives its shifted character; other keys keep
 // their word, with SHIFT held.
 std::optional<uint16_t> ShiftedKey(std::string_view token) {
-  if (token.size() == 1) {
-    const KeyCap* cap = FindCap(token[0]);
-    if (!cap) return std::nullopt;
-    return Word(cap->scan, static_cast<uint8_t>(cap->shifted ? cap->shifted : token[0]));
-  }
+  if (token.size() == 1) return ShiftedKeyWord(static_cast<uint8_t>(token[0]));
   return PlainKey(token);
 }
 
 // CTRL+: the characters that have a control code (letters, @ [ \ ] ^ _).
 std::optional<uint16_t> ControlKey(std::string_view token) {
   if (token.size() != 1) return std::nullopt;
-  char c = static_cast<char>(std::toupper(static_cast<unsigned char>(token[0])));
-  if (c < '@' || c > '_') return std::nullopt;
-  const KeyCap* cap = FindCap(token[0]);
-  if (!cap) return std::nullopt;
-  return Word(cap->scan, static_cast<uint8_t>(c - '@'));
+  return ControlKeyWord(static_cast<uint8_t>(token[0]));
 }
 
 std::optional<uint16_t> HexWord(std::string_view token) {
@@ -94,67 +42,80 @@ std::optional<uint16_t> HexWord(std::string_view token) {
   return static_cast<uint16_t>(value);
 }
 
-// The keys of a "text" token's characters, as the input front end would
-// deliver them: an ASCII character with its key's scan code, anything else
-// as its Shift-JIS bytes with scan code 0, both bytes of a double-byte
-// character at once.
-std::string TextSteps(std::string_view utf8, std::vector<ScriptStep>& steps) {
-  std::optional<std::string> sjis = pc98::Utf8ToSjis(utf8);
-  if (!sjis) return "has characters without a Shift-JIS code";
-  for (size_t i = 0; i < sjis->size(); ++i) {
-    uint8_t b = static_cast<uint8_t>((*sjis)[i]);
-    ScriptStep step;
-    uint16_t word;
-    if (AsciiKeyWord(b, word)) {
-      step.words.push_back(word);
-    } else if (b == ' ') {
-      step.words.push_back(0x3420);
-    } else if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < sjis->size()) {
-      step.words.push_back(b);
-      step.words.push_back(static_cast<uint8_t>((*sjis)[++i]));
-    } else if (b >= 0xA1 && b <= 0xDF) {
-      step.words.push_back(b);
-    } else {
-      return "has a character that cannot be typed";
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::string Bad(std::string_view token, std::string_view why) {
+  return "bad key script token '" + Printable(token) + "': " + std::string(why);
+}
+
+// The body of a "text" token from after its opening quote; `pos` is left
+// after the closing quote. An error when it has none or a bad escape (the
+// first one; the token still runs to its closing quote).
+std::string QuotedText(std::string_view script, size_t& pos, std::string& text) {
+  std::string error;
+  while (pos < script.size()) {
+    char c = script[pos++];
+    if (c == '"') return error;
+    if (c == '\\') {
+      if (pos >= script.size()) break;
+      if (script[pos] != '"' && script[pos] != '\\') {
+        size_t length = Utf8CharLength(script.substr(pos));
+        if (error.empty()) {
+          error = '\\';
+          error += Printable(script.substr(pos, length));
+          error += " is not an escape (inside a text only \\\" and \\\\ escape)";
+        }
+        pos += length;
+        continue;
+      }
+      c = script[pos++];
     }
-    steps.push_back(std::move(step));
+    if (error.empty()) text += c;
+  }
+  return "a text needs its closing \"";
+}
+
+// Every character of a text must be typeable: one conversion of the whole
+// text, and only when that fails a look for the character at fault.
+std::string CheckText(std::string_view text) {
+  bool convertible = pc98::Utf8ToSjis(text).has_value();
+  for (size_t i = 0; i < text.size();) {
+    size_t length = Utf8CharLength(text.substr(i));
+    std::string_view one = text.substr(i, length);
+    uint8_t b = static_cast<uint8_t>(one[0]);
+    if (b < 0x20 || b == 0x7F)
+      return "the text has the control character " + Printable(one) + " (only spaces and printable characters)";
+    if (b >= 0x80 && length == 1) return "the text has the byte " + Printable(one) + ", which is not UTF-8";
+    if (!convertible) {
+      TextKey key;
+      if (!TypeCharacter(one, key)) return "the text has " + Printable(one) + ", which has no Shift-JIS form";
+    }
+    i += length;
   }
   return {};
 }
 
-// The body of a "text" token, from after its opening quote; `end` is
-// left after the closing quote.
-std::optional<std::string> QuotedText(std::string_view script, size_t& pos) {
-  std::string text;
-  while (pos < script.size()) {
-    char c = script[pos++];
-    if (c == '"') return text;
-    if (c == '\\') {
-      if (pos >= script.size() || (script[pos] != '"' && script[pos] != '\\')) return std::nullopt;
-      c = script[pos++];
-    }
-    text += c;
-  }
-  return std::nullopt;
+uint32_t AddText(KeyScript& out, std::string_view text) {
+  uint32_t at = static_cast<uint32_t>(out.texts.size());
+  out.texts.append(text);
+  return at;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-std::string Bad(std::string_view token, std::string_view why) {
-  return "bad key script token '" + std::string(token) + "': " + std::string(why);
-}
-
-std::string ParseToken(std::string_view token, std::vector<ScriptStep>& steps) {
+std::string ParseToken(std::string_view token, KeyScript& out) {
   static constexpr std::array<std::pair<std::string_view, SnapshotKind>, 3> kSnapshots = {
       {{"@text:", SnapshotKind::Text}, {"@attrs:", SnapshotKind::Attrs}, {"@png:", SnapshotKind::Png}}};
   for (const auto& [prefix, kind] : kSnapshots) {
     if (token.substr(0, prefix.size()) != prefix) continue;
-    if (token.size() == prefix.size()) return Bad(token, "the snapshot needs a file name");
+    std::string_view path = token.substr(prefix.size());
+    if (path.empty()) return Bad(token, "the snapshot needs a file name");
+    for (char c : path)
+      if (static_cast<uint8_t>(c) < 0x20 || c == 0x7F) return Bad(token, "the file name has a control character");
     ScriptStep step;
-    step.snapshot = true;
-    step.kind = kind;
-    step.path = std::string(token.substr(prefix.size()));
-    steps.push_back(std::move(step));
+    step.kind = StepKind::Snapshot;
+    step.snapshot = kind;
+    step.textAt = AddText(out, path);
+    step.textSize = static_cast<uint32_t>(path.size());
+    out.steps.push_back(step);
     return {};
   }
   if (token.size() > 1 && token[0] == '@') return Bad(token, "unknown snapshot (@text:, @attrs:, @png:)");
@@ -164,31 +125,84 @@ std::string ParseToken(std::string_view token, std::vector<ScriptStep>& steps) {
   if (token.substr(0, 6) == "SHIFT+" && token.size() > 6) {
     word = ShiftedKey(token.substr(6));
     step.shift = true;
+    if (!word) return Bad(token, "SHIFT+ takes a key name or a printable character");
   } else if (token.substr(0, 5) == "CTRL+" && token.size() > 5) {
     word = ControlKey(token.substr(5));
+    if (!word) return Bad(token, "CTRL+ takes a letter or one of @ [ \\ ] ^ _");
   } else if (token.substr(0, 2) == "0x") {
     word = HexWord(token);
     if (!word) return Bad(token, "a key word is 0x and one to four hex digits");
   } else {
     word = PlainKey(token);
   }
-  if (!word) return Bad(token, "not a key");
-  step.words.push_back(*word);
-  steps.push_back(std::move(step));
+  if (!word)
+    return Bad(token, "not a key (a printable ASCII character, a key name, \"text\", 0x1C0D or @snapshot:FILE)");
+  step.word = *word;
+  out.steps.push_back(step);
   return {};
 }
 
 }  // namespace
 
-bool AsciiKeyWord(uint8_t c, uint16_t& word) {
-  const KeyCap* cap = c > 0x20 && c < 0x7F ? FindCap(static_cast<char>(c)) : nullptr;
-  if (!cap) return false;
-  word = Word(cap->scan, c);
+size_t Utf8CharLength(std::string_view text) {
+  if (text.empty()) return 0;
+  uint8_t b = static_cast<uint8_t>(text[0]);
+  size_t length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 1;
+  if (length > text.size()) return 1;
+  for (size_t i = 1; i < length; ++i)
+    if ((static_cast<uint8_t>(text[i]) & 0xC0) != 0x80) return 1;
+  return length;
+}
+
+bool TypeCharacter(std::string_view utf8, TextKey& key) {
+  key = TextKey{};
+  uint8_t first = static_cast<uint8_t>(utf8.empty() ? 0 : utf8[0]);
+  if (utf8.size() == 1) {
+    std::optional<KeyStroke> stroke = AsciiKey(first);
+    if (!stroke) return false;
+    key = {true, stroke->word, stroke->shift, {}};
+    return true;
+  }
+  std::optional<std::string> sjis = pc98::Utf8ToSjis(utf8);
+  if (!sjis || sjis->empty()) return false;
+  if (sjis->size() == 1) {
+    uint8_t b = static_cast<uint8_t>((*sjis)[0]);
+    std::optional<KeyStroke> stroke = b >= 0xA1 && b <= 0xDF ? KanaKey(b) : AsciiKey(b);
+    if (!stroke) return false;
+    key = {true, stroke->word, stroke->shift, {}};
+    return true;
+  }
+  key.sjis = *sjis;
   return true;
 }
 
-ParsedScript ParseKeyScript(std::string_view script) {
-  ParsedScript result;
+std::string Printable(std::string_view text, size_t limit) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  size_t shown = 0;
+  for (size_t i = 0; i < text.size();) {
+    if (shown == limit) return out + "...";
+    size_t length = Utf8CharLength(text.substr(i));
+    uint8_t b = static_cast<uint8_t>(text[i]);
+    if (b == '\n') out += "\\n";
+    else if (b == '\r') out += "\\r";
+    else if (b == '\t') out += "\\t";
+    else if (b < 0x20 || b == 0x7F || (b >= 0x80 && length == 1))
+      out += std::string("\\x") + kHex[b >> 4] + kHex[b & 15];
+    else out.append(text.substr(i, length));
+    i += length;
+    ++shown;
+  }
+  return out;
+}
+
+std::string ParseKeyScript(std::string_view script, KeyScript& out) {
+  // Room for one step per run of non-blanks, at most: the steps take no
+  // more than six times the script, without the doubling of a growing vector.
+  size_t runs = 0;
+  for (size_t i = 0; i < script.size(); ++i)
+    if (!IsBlank(script[i]) && (i == 0 || IsBlank(script[i - 1]))) ++runs;
+  out.steps.reserve(out.steps.size() + runs);
   size_t pos = 0;
   while (pos < script.size()) {
     if (IsBlank(script[pos])) {
@@ -198,28 +212,30 @@ ParsedScript ParseKeyScript(std::string_view script) {
     size_t start = pos;
     if (script[pos] == '"') {
       ++pos;
-      std::optional<std::string> text = QuotedText(script, pos);
+      std::string text;
+      std::string why = QuotedText(script, pos, text);
       std::string_view token = script.substr(start, pos - start);
-      if (!text) {
-        result.error = Bad(token, "a text needs its closing \" (inside it only \\\" and \\\\ escape)");
-        return result;
-      }
+      if (!why.empty()) return Bad(token, why);
       if (pos < script.size() && !IsBlank(script[pos])) {
-        result.error = Bad(token, "a blank must follow the closing \"");
-        return result;
+        size_t end = pos;
+        while (end < script.size() && !IsBlank(script[end])) ++end;
+        return Bad(script.substr(start, end - start), "a blank must follow the closing \"");
       }
-      std::string why = TextSteps(*text, result.steps);
-      if (!why.empty()) {
-        result.error = Bad(token, why);
-        return result;
-      }
+      why = CheckText(text);
+      if (!why.empty()) return Bad(token, why);
+      if (text.empty()) continue;
+      ScriptStep step;
+      step.kind = StepKind::Text;
+      step.textAt = AddText(out, text);
+      step.textSize = static_cast<uint32_t>(text.size());
+      out.steps.push_back(step);
       continue;
     }
     while (pos < script.size() && !IsBlank(script[pos])) ++pos;
-    result.error = ParseToken(script.substr(start, pos - start), result.steps);
-    if (!result.error.empty()) return result;
+    std::string error = ParseToken(script.substr(start, pos - start), out);
+    if (!error.empty()) return error;
   }
-  return result;
+  return {};
 }
 
 }  // namespace host

@@ -9,29 +9,52 @@
 
 namespace host {
 
-enum class SnapshotKind { Text, Attrs, Png };
+enum class SnapshotKind : uint8_t { Text, Attrs, Png };
+enum class StepKind : uint8_t { Key, Text, Snapshot };
 
+// One step is 12 bytes, whatever it holds, and a script's texts and paths
+// are kept once, in KeyScript::texts: a script takes a small multiple of
+// its own size, whatever it is made of.
 struct ScriptStep {
-  bool snapshot = false;
-  // A key: the words that arrive together (one, or the two bytes of a
-  // double-byte character) and whether SHIFT is held while it is read.
-  std::vector<uint16_t> words;
-  bool shift = false;
-  // A snapshot: what to write where.
-  SnapshotKind kind = SnapshotKind::Text;
-  std::string path;
+  // A text (UTF-8, every character checked) or a snapshot's path: where
+  // it lies in KeyScript::texts.
+  uint32_t textAt = 0, textSize = 0;
+  uint16_t word = 0;  // a key: the word into the key buffer
+  StepKind kind : 2 = StepKind::Key;
+  SnapshotKind snapshot : 2 = SnapshotKind::Text;
+  bool shift : 1 = false;  // a key: SHIFT held while it is read
 };
 
-struct ParsedScript {
+struct KeyScript {
   std::vector<ScriptStep> steps;
-  std::string error;  // empty when the script is good
+  std::string texts;
+  std::string_view Text(const ScriptStep& step) const {
+    return std::string_view(texts).substr(step.textAt, step.textSize);
+  }
 };
 
-// Appends the steps of SCRIPT to `out`; an error names the bad token.
-ParsedScript ParseKeyScript(std::string_view script);
+// Appends the steps of SCRIPT to `out`. The error: one line naming the
+// fault and quoting the bad token (control characters escaped, a long
+// token cut); empty when the script is good.
+std::string ParseKeyScript(std::string_view script, KeyScript& out);
 
-// The key word of a printable ASCII character typed on the PC-9801
-// keyboard (scan code high, character low); false for any other byte.
-bool AsciiKeyWord(uint8_t c, uint16_t& word);
+// How one character of a "text" token is typed: a key (ASCII on its key,
+// half-width katakana on the kana keyboard) or the input front end's
+// Shift-JIS text; false for a character that cannot be typed. `utf8`
+// holds the one character.
+struct TextKey {
+  bool isKey = false;
+  uint16_t word = 0;
+  bool shift = false;
+  std::string sjis;
+};
+bool TypeCharacter(std::string_view utf8, TextKey& key);
+// The length of the UTF-8 character that starts `text` (1 for a byte that
+// starts none).
+size_t Utf8CharLength(std::string_view text);
+
+// Text for an error line: control characters and bytes that are not UTF-8
+// as escapes (\n, \t, \x1b), at most `limit` characters then "...".
+std::string Printable(std::string_view text, size_t limit = 60);
 
 }  // namespace host

@@ -1,6 +1,7 @@
 // The key script of a run: every --keys and --keys-file, in order.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,12 @@
 
 namespace host {
 
-// The steps of all sources in order; an error text, empty when all are
-// readable and well formed.
-std::string LoadKeyScript(const std::vector<KeySource>& sources, std::vector<ScriptStep>& steps);
+// A key file is a regular file of at most this size: a script is typed
+// by hand or written by a test, never this long.
+constexpr size_t kMaxKeyFileBytes = 16 * 1024 * 1024;
+
+// The steps of all sources in order; an error text (one line), empty when
+// all are readable and well formed.
+std::string LoadKeyScript(const std::vector<KeySource>& sources, KeyScript& script);
 
 }  // namespace host

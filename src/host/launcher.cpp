@@ -13,6 +13,7 @@
 #include "host/key_sources.h"
 #include "host/machine_setup.h"
 #include "host/options.h"
+#include "host/sound_log.h"
 #include "msdos/failure_record.h"
 #include "pc98/font.h"
 
@@ -30,7 +31,8 @@ void ReportFileFailure() {
   if (!msdos::FirstFailure().empty()) Complain(msdos::FirstFailure());
 }
 
-int RunOnDisplay(const Options& options, std::vector<ScriptStep> script, std::vector<std::string> args) {
+int RunOnDisplay(const Options& options, const HostParts& parts, KeyScript script,
+                 std::vector<std::string> args, SoundLog& soundLog) {
   if (options.display == Display::Window) {
     Complain("the window display is not available yet (use --display=terminal or headless)");
     return kExitNoDisplay;
@@ -42,16 +44,20 @@ int RunOnDisplay(const Options& options, std::vector<ScriptStep> script, std::ve
   }
   std::unique_ptr<Frontend> frontend;
   if (options.display == Display::Headless) {
-    frontend = MakeHeadlessFrontend(std::move(script));
+    frontend = MakeHeadlessFrontend(std::move(script), parts.snapshots);
   } else {
-    frontend = MakeTerminalFrontend(std::move(script), error);
+    if (parts.terminal) frontend = parts.terminal(std::move(script), parts.snapshots, error);
+    else error = "the terminal display is not built in (use --display=headless)";
     if (!frontend) {
       Complain(error);
       return kExitNoDisplay;
     }
   }
   AttachFrontend(*frontend);
+  // Until audio comes, auto is silence.
+  AttachBuzzer(options.sound == Sound::Bell ? frontend.get() : nullptr, soundLog);
   int code = RunProgram(Arguments(args));
+  DetachBuzzer();
   DetachFrontend();
   frontend->Close();
   ReportFileFailure();
@@ -60,7 +66,8 @@ int RunOnDisplay(const Options& options, std::vector<ScriptStep> script, std::ve
 
 }  // namespace
 
-int RunLauncher(int argc, char** argv, char** environment) {
+int RunLauncher(int argc, char** argv, char** environment, const HostParts& parts) {
+  SoundLog::Clock::time_point started = SoundLog::Clock::now();
   ParseResult parsed = ParseOptions(argc, argv);
   if (!parsed.error.empty()) {
     Complain(parsed.error);
@@ -75,7 +82,7 @@ int RunLauncher(int argc, char** argv, char** environment) {
     std::puts("kxcv " KXCV_VERSION);
     return 0;
   }
-  std::vector<ScriptStep> script;
+  KeyScript script;
   std::string error = LoadKeyScript(options.keys, script);
   if (!error.empty()) {
     Complain(error);
@@ -87,8 +94,18 @@ int RunLauncher(int argc, char** argv, char** environment) {
     return kExitHostError;
   }
   std::vector<std::string> args = ProgramArguments(options);
+  SoundLog soundLog;
+  if (!options.soundLog.empty() && !options.dumpStartup) {
+    error = soundLog.Open(options.soundLog, started);
+    if (!error.empty()) {
+      Complain(error);
+      return kExitHostError;
+    }
+  }
   if (options.batch) {
+    AttachBuzzer(nullptr, soundLog);
     int code = RunBatch(args);
+    DetachBuzzer();
     ReportFileFailure();
     return code;
   }
@@ -98,7 +115,7 @@ int RunLauncher(int argc, char** argv, char** environment) {
     std::fputs(DumpStartupState().c_str(), stdout);
     return 0;
   }
-  return RunOnDisplay(options, std::move(script), std::move(args));
+  return RunOnDisplay(options, parts, std::move(script), std::move(args), soundLog);
 }
 
 }  // namespace host

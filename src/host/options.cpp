@@ -35,6 +35,15 @@ std::string ParseOne(std::string_view arg, Options& o) {
     o.keys.push_back({true, value});
   } else if (TakeValue(arg, "--drive=", value)) {
     o.driveSpecs.push_back(value);
+  } else if (TakeValue(arg, "--sound=", value)) {
+    if (value == "auto") o.sound = Sound::Auto;
+    else if (value == "bell") o.sound = Sound::Bell;
+    else if (value == "off") o.sound = Sound::Off;
+    else if (value == "audio") return "--sound=audio is not available yet (use --sound=bell or off)";
+    else return "unknown sound '" + value + "' (auto, audio, bell or off)";
+  } else if (TakeValue(arg, "--sound-log=", value)) {
+    if (value.empty()) return "--sound-log needs a file name";
+    o.soundLog = value;
   } else if (TakeValue(arg, "--memory=", value)) {
     unsigned kib = 0;
     auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), kib);
@@ -87,6 +96,11 @@ Host options:
   --dump-startup                       print the start-up state and exit
   --drive=L=DIR[,floppy|,cdrom]        map drive L: to directory DIR
   --memory=KIB                         free conventional memory (512)
+  --sound=auto|audio|bell|off          the buzzer: audio where a device opens,
+                                       the terminal's bell, or nothing (auto;
+                                       audio is not available yet: auto is off)
+  --sound-log=FILE                     write each sound to FILE as a line
+                                       START_MS LENGTH_MS
   --                                   end of host options
 
 Drive A: is the directory kxcv is started in unless mapped otherwise; the

@@ -9,6 +9,9 @@
 namespace host {
 
 enum class Display { Terminal, Headless, Window };
+// The buzzer: auto (audio where a device opens, else nothing), audio, the
+// terminal's bell, or nothing.
+enum class Sound { Auto, Audio, Bell, Off };
 
 struct KeySource {
   bool isFile = false;  // --keys-file=FILE, else --keys=SCRIPT
@@ -24,6 +27,8 @@ struct Options {
   std::vector<KeySource> keys;          // --keys=SCRIPT and --keys-file=FILE, in order
   std::vector<std::string> driveSpecs;  // --drive=L=DIR[,kind], in order
   std::optional<unsigned> memoryKib;
+  Sound sound = Sound::Auto;
+  std::string soundLog;  // --sound-log=FILE, empty for none
   std::vector<std::string> programArgs;  // UTF-8, as given
 };
 

@@ -1,20 +1,41 @@
 #include "host/script_feeder.h"
 
-#include "host/snapshots.h"
+#include "msdos/console.h"
 #include "pc98/keyboard_bios.h"
 
 namespace host {
 
 ScriptFeeder::Result ScriptFeeder::Feed() {
-  while (next_ < steps_.size()) {
-    const ScriptStep& step = steps_[next_++];
-    if (step.snapshot) {
-      error_ = WriteSnapshot(step.kind, step.path);
+  while (next_ < script_.steps.size()) {
+    const ScriptStep& step = script_.steps[next_];
+    if (step.kind == StepKind::Snapshot) {
+      ++next_;
+      error_ = writer_ ? writer_(step.snapshot, std::string(script_.Text(step))) : "snapshots are not built in";
       if (!error_.empty()) return Result::Failed;
       continue;
     }
-    pc98::SetShiftHeld(step.shift);
-    for (uint16_t word : step.words) pc98::PushKey(word);
+    if (step.kind == StepKind::Key) {
+      ++next_;
+      pc98::SetShiftHeld(step.shift);
+      pc98::PushKey(step.word);
+      return Result::Typed;
+    }
+    std::string_view text = script_.Text(step).substr(textPos_);
+    size_t length = Utf8CharLength(text);
+    textPos_ += length;
+    if (textPos_ >= step.textSize) {
+      ++next_;
+      textPos_ = 0;
+    }
+    TextKey key;
+    if (!TypeCharacter(text.substr(0, length), key)) continue;  // checked when parsed
+    if (key.isKey) {
+      pc98::SetShiftHeld(key.shift);
+      pc98::PushKey(key.word);
+    } else {
+      pc98::SetShiftHeld(false);
+      msdos::TypeConsoleText(key.sjis);
+    }
     return Result::Typed;
   }
   return Result::Done;

@@ -3,8 +3,8 @@
 // waits after everything before them has been read.
 #pragma once
 
+#include <functional>
 #include <string>
-#include <vector>
 
 #include "host/key_script.h"
 
@@ -12,20 +12,25 @@ namespace host {
 
 class ScriptFeeder {
  public:
-  explicit ScriptFeeder(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
+  // Writes a snapshot into a host file; an error text, empty when written.
+  using Writer = std::function<std::string(SnapshotKind kind, const std::string& path)>;
+  ScriptFeeder(KeyScript script, Writer writer) : script_(std::move(script)), writer_(std::move(writer)) {}
 
   enum class Result { Typed, Done, Failed };
   // The program waits for a key: takes the snapshots before the next key,
-  // then types it. Done when the script has no key left, Failed when a
-  // snapshot could not be written (error()).
+  // then types it (a text's next character: a key, or the input front
+  // end's Shift-JIS bytes of a character all at once). Done when the script
+  // has no key left, Failed when a snapshot could not be written (error()).
   Result Feed();
 
-  bool done() const { return next_ >= steps_.size(); }
+  bool done() const { return next_ >= script_.steps.size(); }
   const std::string& error() const { return error_; }
 
  private:
-  std::vector<ScriptStep> steps_;
+  KeyScript script_;
+  Writer writer_;
   size_t next_ = 0;
+  size_t textPos_ = 0;  // within the text of step next_
   std::string error_;
 };
 

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "host/snapshots/snapshots.h"
+#include "msdos/console.h"
 #include "pc98/display.h"
 #include "pc98/keyboard_bios.h"
 #include "pc98/memory.h"
@@ -12,14 +14,31 @@
 namespace host {
 namespace {
 
-TEST(ScriptFeeder, OneKeyPerRequestSnapshotsBeforeTheNextKey) {
-  pc98::ResetMemory();
-  pc98::ResetDisplay();
-  pc98::ResetKeyboard();
+class ScriptFeederTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc98::ResetMemory();
+    pc98::ResetDisplay();
+    msdos::ResetConsole();
+    pc98::ResetKeyboard();
+  }
+  static KeyScript Parse(const std::string& script) {
+    KeyScript out;
+    EXPECT_EQ(ParseKeyScript(script, out), "");
+    return out;
+  }
+  // The console's text without handing over: what the front end typed.
+  static std::string ConsoleText() {
+    std::string out;
+    uint8_t c;
+    while (!pc98::KeyWaiting() && msdos::ReadConsoleChar(c)) out += static_cast<char>(c);
+    return out;
+  }
+};
+
+TEST_F(ScriptFeederTest, OneKeyPerRequestSnapshotsBeforeTheNextKey) {
   std::filesystem::path shot = std::filesystem::temp_directory_path() / ("kxcv-feed-" + std::to_string(getpid()));
-  ParsedScript script = ParseKeyScript("a \"\xE3\x81\x82\" @text:" + shot.string() + " SHIFT+b");
-  ASSERT_EQ(script.error, "");
-  ScriptFeeder feeder(script.steps);
+  ScriptFeeder feeder(Parse("a \"\xE3\x81\x82\xEF\xBE\x9D\" @text:" + shot.string() + " SHIFT+b"), WriteSnapshot);
   uint16_t key = 0;
 
   ASSERT_EQ(feeder.Feed(), ScriptFeeder::Result::Typed);
@@ -27,11 +46,13 @@ TEST(ScriptFeeder, OneKeyPerRequestSnapshotsBeforeTheNextKey) {
   EXPECT_EQ(key, 0x1D61);
   EXPECT_FALSE(pc98::KeyWaiting());
 
-  ASSERT_EQ(feeder.Feed(), ScriptFeeder::Result::Typed);  // both bytes at once
+  ASSERT_EQ(feeder.Feed(), ScriptFeeder::Result::Typed);  // あ: both bytes at once, through the console
+  EXPECT_FALSE(pc98::KeyWaiting());
+  EXPECT_EQ(ConsoleText(), "\x82\xA0");
+
+  ASSERT_EQ(feeder.Feed(), ScriptFeeder::Result::Typed);  // ﾝ: the Y key in kana mode
   ASSERT_TRUE(pc98::TakeKey(key));
-  EXPECT_EQ(key, 0x0082);
-  ASSERT_TRUE(pc98::TakeKey(key));
-  EXPECT_EQ(key, 0x00A0);
+  EXPECT_EQ(key, 0x15DD);
   EXPECT_FALSE(std::filesystem::exists(shot));
 
   ASSERT_EQ(feeder.Feed(), ScriptFeeder::Result::Typed);
@@ -45,8 +66,8 @@ TEST(ScriptFeeder, OneKeyPerRequestSnapshotsBeforeTheNextKey) {
   std::filesystem::remove(shot);
 }
 
-TEST(ScriptFeeder, UnwritableSnapshotFails) {
-  ScriptFeeder feeder(ParseKeyScript("@attrs:/nonexistent/dir/a.txt ESC").steps);
+TEST_F(ScriptFeederTest, UnwritableSnapshotFails) {
+  ScriptFeeder feeder(Parse("@attrs:/nonexistent/dir/a.txt ESC"), WriteSnapshot);
   EXPECT_EQ(feeder.Feed(), ScriptFeeder::Result::Failed);
   EXPECT_NE(feeder.error().find("/nonexistent/dir/a.txt"), std::string::npos);
 }

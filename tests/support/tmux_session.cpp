@@ -69,6 +69,12 @@ void TmuxSession::Resize(int cols, int rows) const {
   Tmux("resize-window -t t -x " + std::to_string(cols) + " -y " + std::to_string(rows));
 }
 
+std::string TmuxSession::Format(const std::string& format) const {
+  std::string out = Tmux("display-message -p -t t '" + format + "'");
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
 std::string TmuxSession::PaneModes() const {
   std::string tty = Tmux("display-message -p -t t '#{pane_tty}'");
   while (!tty.empty() && tty.back() == '\n') tty.pop_back();

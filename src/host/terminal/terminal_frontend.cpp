@@ -1,11 +1,14 @@
-// The terminal display: ncursesw owns the terminal's modes and its keys;
-// the screen is written as changed cells only (terminal_frame.cpp).
+// The terminal display: ncursesw sets the terminal's modes; the screen is
+// written as changed cells only (terminal_frame.cpp) and the keys are read
+// as bytes and decoded here (terminal_keys.cpp).
 #include <ncurses.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -15,10 +18,10 @@
 #include <optional>
 #include <vector>
 
-#include "host/frontend.h"
 #include "host/script_feeder.h"
-#include "host/terminal_frame.h"
-#include "host/terminal_keys.h"
+#include "host/terminal/terminal_frame.h"
+#include "host/terminal/terminal_frontend.h"
+#include "host/terminal/terminal_input.h"
 #include "pc98/display.h"
 #include "pc98/keyboard_bios.h"
 #include "pc98/memory.h"
@@ -28,10 +31,15 @@ namespace {
 
 constexpr int kCols = 80, kRows = 25;
 constexpr int kTextBytes = kCols * kRows * 2;
-// How long one wait for the terminal's keys lasts: the program asks again
-// at once when nothing came, so this only sets how often an idle program
-// wakes up. A resize interrupts it.
-constexpr int kInputWaitMs = 100;
+// The keypad in application mode, so that its keys are told from the
+// digits, where the terminal's description does not say how.
+constexpr char kKeypadOn[] = "\x1b[?1h\x1b=";
+constexpr char kKeypadOff[] = "\x1b[?1l\x1b>";
+// What every way out writes before the terminal's own exit sequence.
+constexpr char kResetModes[] = "\x1b[0m\x1b[0 q\x1b[?25h";
+
+volatile sig_atomic_t gResized = 0;
+void OnResize(int) { gResized = 1; }
 
 // What the signal handlers need to put the terminal back: plain data, set
 // up before the handlers are installed.
@@ -81,7 +89,8 @@ ColourDepth DetectDepth() {
 
 class TerminalFrontend : public Frontend {
  public:
-  TerminalFrontend(std::vector<ScriptStep> script) : feeder_(std::move(script)) {}
+  TerminalFrontend(KeyScript script, SnapshotWriter snapshots)
+      : feeder_(std::move(script), std::move(snapshots)) {}
   ~TerminalFrontend() override { Close(); }
 
   std::string Open() {
@@ -105,13 +114,22 @@ class TerminalFrontend : public Frontend {
     raw();  // CTRL+S, CTRL+Q and CTRL+C are keys of the program
     noecho();
     nonl();
-    keypad(stdscr, TRUE);
-    set_escdelay(25);
     curs_set(0);
     refresh();
+    keypadOn_ = TerminalString("smkx", kKeypadOn);
+    keypadOff_ = TerminalString("rmkx", kKeypadOff);
+    WriteAll(keypadOn_.data(), keypadOn_.size());
+    KeyDecoderModes modes;
+    modes.erase = gRestore.modes.c_cc[VERASE] == 0x08 ? 0x08 : 0x7F;
+    input_ = TerminalInput(modes);
     depth_ = DetectDepth();
+    ReadSize();
     PrepareRestore();
     for (int sig : kSignals) signal(sig, OnSignal);
+    struct sigaction resize {};
+    resize.sa_handler = OnResize;  // no SA_RESTART: the wait for keys ends at once
+    sigemptyset(&resize.sa_mask);
+    sigaction(SIGWINCH, &resize, nullptr);
     std::atexit(RestoreAtExit);
     open_ = true;  // the first presentation clears and paints everything
     return {};
@@ -136,21 +154,41 @@ class TerminalFrontend : public Frontend {
 
   void Present() override { Present(false); }
 
+  void Bell() override { WriteAll("\a", 1); }
+
   void Close() override {
     if (!open_) return;
     open_ = false;
-    WriteAll("\x1b[0m\x1b[0 q\x1b[?25h", 15);
+    WriteAll(kResetModes, sizeof kResetModes - 1);
+    WriteAll(keypadOff_.data(), keypadOff_.size());
     endwin();
     delscreen(screen_);
     screen_ = nullptr;
     gRestore.active = false;
     tcsetattr(STDIN_FILENO, TCSANOW, &gRestore.modes);
     for (int sig : kSignals) signal(sig, SIG_DFL);
+    signal(SIGWINCH, SIG_DFL);
   }
 
  private:
+  static std::string TerminalString(const char* name, const char* fallback) {
+    const char* s = tigetstr(const_cast<char*>(name));
+    return s && s != reinterpret_cast<char*>(-1) ? s : fallback;
+  }
+
+  void ReadSize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+      termRows_ = size.ws_row;
+      termCols_ = size.ws_col;
+    } else {
+      termRows_ = LINES;
+      termCols_ = COLS;
+    }
+  }
+
   void PrepareRestore() {
-    std::string seq = "\x1b[0m\x1b[0 q\x1b[?25h";
+    std::string seq = std::string(kResetModes) + keypadOff_;
     if (const char* rmcup = tigetstr(const_cast<char*>("rmcup")); rmcup && rmcup != reinterpret_cast<char*>(-1))
       seq += rmcup;
     gRestore.length = std::min(seq.size(), sizeof gRestore.sequence);
@@ -161,7 +199,7 @@ class TerminalFrontend : public Frontend {
   // Presents the machine's screen: only what changed since the last time,
   // everything after a resize.
   void Present(bool full) {
-    int rows = LINES, cols = COLS;
+    int rows = termRows_, cols = termCols_;
     bool fits = rows >= kRows && cols >= kCols;
     if (full || rows != rows_ || cols != cols_ || fits != fitted_) {
       rows_ = rows;
@@ -175,9 +213,8 @@ class TerminalFrontend : public Frontend {
     if (!fits) return;
     // An idle program is asked again and again: build a frame only when
     // something the screen shows has changed.
-    std::vector<uint8_t> shown = ShownState();
-    if (last_ && shown == lastShown_) return;
-    lastShown_ = std::move(shown);
+    if (last_ && ShownUnchanged()) return;
+    KeepShownState();
     TermFrame frame = BuildFrame(pc98::Display(), graphics_);
     std::string bytes = PaintFrame(last_ ? &*last_ : nullptr, frame, (rows - kRows) / 2 + 1,
                                    (cols - kCols) / 2 + 1, depth_);
@@ -186,23 +223,39 @@ class TerminalFrontend : public Frontend {
   }
 
   // Everything a frame is made of: text VRAM, the page shown with its
-  // palette, the display switches and the cursor.
-  static std::vector<uint8_t> ShownState() {
+  // palette, the display switches and the cursor, piece by piece.
+  template <typename Piece>
+  static void ForEachShownPiece(Piece piece) {
     const pc98::DisplayState& d = pc98::Display();
-    std::vector<uint8_t> out;
-    out.reserve(2 * kTextBytes + pc98::kPlaneCount * pc98::kPlaneBytes + 128);
-    const uint8_t* codes = pc98::Far(pc98::kTextCodeSegment, 0);
-    const uint8_t* attrs = pc98::Far(pc98::kTextAttrSegment, 0);
-    out.insert(out.end(), codes, codes + kTextBytes);
-    out.insert(out.end(), attrs, attrs + kTextBytes);
-    for (const pc98::Plane& plane : d.pages[d.shownPage & 1]) out.insert(out.end(), plane.begin(), plane.end());
-    for (const pc98::PaletteLevels& p : d.palette) out.insert(out.end(), {p.red, p.green, p.blue});
-    out.insert(out.end(), d.digital.begin(), d.digital.end());
-    out.insert(out.end(), {static_cast<uint8_t>(d.textOn), static_cast<uint8_t>(d.graphicOn),
-                           static_cast<uint8_t>(d.analogue), static_cast<uint8_t>(d.cursorShown),
-                           static_cast<uint8_t>(d.cursorOffset), static_cast<uint8_t>(d.cursorOffset >> 8),
-                           d.cursorTop, d.cursorBottom});
-    return out;
+    piece(pc98::Far(pc98::kTextCodeSegment, 0), kTextBytes);
+    piece(pc98::Far(pc98::kTextAttrSegment, 0), kTextBytes);
+    for (const pc98::Plane& plane : d.pages[d.shownPage & 1]) piece(plane.data(), plane.size());
+    std::vector<uint8_t> rest;
+    for (const pc98::PaletteLevels& p : d.palette) rest.insert(rest.end(), {p.red, p.green, p.blue});
+    rest.insert(rest.end(), d.digital.begin(), d.digital.end());
+    rest.insert(rest.end(), {static_cast<uint8_t>(d.textOn), static_cast<uint8_t>(d.graphicOn),
+                             static_cast<uint8_t>(d.analogue), static_cast<uint8_t>(d.cursorShown),
+                             static_cast<uint8_t>(d.cursorOffset), static_cast<uint8_t>(d.cursorOffset >> 8),
+                             d.cursorTop, d.cursorBottom});
+    piece(rest.data(), rest.size());
+  }
+
+  // Whether the screen is as last presented, compared in place: an idle
+  // program is asked again and again, 50 times a second.
+  bool ShownUnchanged() const {
+    size_t at = 0;
+    bool same = true;
+    ForEachShownPiece([&](const uint8_t* data, size_t size) {
+      same = same && at + size <= lastShown_.size() && std::memcmp(lastShown_.data() + at, data, size) == 0;
+      at += size;
+    });
+    return same && at == lastShown_.size();
+  }
+
+  void KeepShownState() {
+    lastShown_.clear();
+    ForEachShownPiece(
+        [&](const uint8_t* data, size_t size) { lastShown_.insert(lastShown_.end(), data, data + size); });
   }
 
   void ShowNotice() {
@@ -218,28 +271,29 @@ class TerminalFrontend : public Frontend {
     WriteAll(out.data(), out.size());
   }
 
-  // Waits a short while for the terminal's keys and pushes them. False when
-  // the terminal has gone (end of input).
+  // Waits at most one hand-over for the terminal's keys, then types the
+  // next one (terminal_input.h). False when the terminal has gone (end of
+  // input).
   bool ReadTerminal() {
+    using Clock = TerminalInput::Clock;
     pollfd fd{STDIN_FILENO, POLLIN, 0};
-    int ready = poll(&fd, 1, kInputWaitMs);
-    if (ready > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fd.revents & POLLIN)) return false;
-    // Even without input: a resize shows up as a key.
-    nodelay(stdscr, TRUE);
-    wint_t ch;
-    int kind;
-    while ((kind = get_wch(&ch)) != ERR) {
-      if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
-        refresh();  // ncurses repaints its own (empty) window after a resize: first
-        Present(true);
-        continue;
-      }
-      TypedKey key;
-      if (!TerminalKey(static_cast<int>(ch), kind == KEY_CODE_YES, key)) continue;
-      pc98::SetShiftHeld(key.shift);
-      for (uint16_t w : key.words) pc98::PushKey(w);
+    int ready = poll(&fd, 1, input_.WaitMs(Clock::now(), pc98::kHandOverMs));
+    if (gResized) {
+      gResized = 0;
+      ReadSize();
+      Present(true);
     }
-    return true;
+    bool gone = false;
+    if (ready > 0 && (fd.revents & POLLIN)) {
+      char buffer[256];
+      ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+      if (n > 0) input_.Add(std::string_view(buffer, static_cast<size_t>(n)), Clock::now());
+      gone = n == 0;
+    } else if (ready > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+      gone = true;
+    }
+    bool typed = input_.TypeNext(Clock::now(), [this] { Bell(); });
+    return typed || !gone;
   }
 
   ScriptFeeder feeder_;
@@ -250,13 +304,17 @@ class TerminalFrontend : public Frontend {
   std::optional<TermFrame> last_;
   std::vector<uint8_t> lastShown_;
   int rows_ = 0, cols_ = 0;
+  int termRows_ = 0, termCols_ = 0;
   bool fitted_ = false;
+  TerminalInput input_;
+  std::string keypadOn_, keypadOff_;
 };
 
 }  // namespace
 
-std::unique_ptr<Frontend> MakeTerminalFrontend(std::vector<ScriptStep> script, std::string& error) {
-  auto frontend = std::make_unique<TerminalFrontend>(std::move(script));
+std::unique_ptr<Frontend> MakeTerminalFrontend(KeyScript script, SnapshotWriter snapshots,
+                                               std::string& error) {
+  auto frontend = std::make_unique<TerminalFrontend>(std::move(script), std::move(snapshots));
   error = frontend->Open();
   if (!error.empty()) return nullptr;
   return frontend;

@@ -1,4 +1,4 @@
-#include "host/snapshots.h"
+#include "host/snapshots/snapshots.h"
 
 #include <png.h>
 

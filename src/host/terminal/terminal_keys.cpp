@@ -1,0 +1,294 @@
+#include "host/terminal/terminal_keys.h"
+
+#include <optional>
+
+#include "host/keyboard_layout.h"
+#include "pc98/charset.h"
+#include "pc98/text_cell.h"
+
+namespace host {
+namespace {
+
+// Longer sequences are not keys (and a stuck terminal must not grow one
+// without end): they are dropped.
+constexpr size_t kMaxSequence = 32;
+
+struct Mods {
+  bool shift = false, ctrl = false;
+};
+
+// The modifier parameter of xterm's sequences: 1 + (1 SHIFT, 2 ALT, 4 CTRL).
+Mods ModsOf(unsigned param) {
+  unsigned bits = param > 1 ? param - 1 : 0;
+  return {(bits & 1) != 0, (bits & 4) != 0};
+}
+
+void Add(std::vector<TypedKey>& keys, uint16_t word, bool shift = false) {
+  TypedKey key;
+  key.words = {word};
+  key.shift = shift;
+  keys.push_back(std::move(key));
+}
+
+void Bell(std::vector<TypedKey>& keys) {
+  TypedKey key;
+  key.bell = true;
+  keys.push_back(std::move(key));
+}
+
+// The cursor and function keys that end in a letter (CSI or SS3): the
+// PC-9801 has HELP where a PC has End.
+std::optional<uint16_t> LetterKey(uint8_t final) {
+  switch (final) {
+    case 'A': return kKeyUp;
+    case 'B': return kKeyDown;
+    case 'C': return kKeyRight;
+    case 'D': return kKeyLeft;
+    case 'H': return kKeyHomeClr;
+    case 'F': return kKeyHelp;
+    case 'P': return FunctionKeyWord(1);
+    case 'Q': return FunctionKeyWord(2);
+    case 'R': return FunctionKeyWord(3);
+    case 'S': return FunctionKeyWord(4);
+    default: return std::nullopt;
+  }
+}
+
+// The keys of the form CSI n ~ (vt220, xterm, rxvt, tmux). The PC-9801's
+// ROLL UP moves the text up, as Page Down does; F12 is STOP, the key beside
+// the function keys that the PC-9801 has and a PC lacks (terminals send no
+// Pause key).
+std::optional<uint16_t> TildeKey(unsigned n) {
+  switch (n) {
+    case 1: case 7: return kKeyHomeClr;
+    case 2: return kKeyIns;
+    case 3: return kKeyDel;
+    case 4: case 8: return kKeyHelp;
+    case 5: return kKeyRollDown;
+    case 6: return kKeyRollUp;
+    case 11: case 12: case 13: case 14: case 15: return FunctionKeyWord(static_cast<int>(n) - 10);
+    case 17: case 18: case 19: case 20: case 21: return FunctionKeyWord(static_cast<int>(n) - 11);
+    case 24: return kKeyStop;
+    default: return std::nullopt;
+  }
+}
+
+// A character that is not ASCII: half-width katakana as the kana keyboard's
+// keys, anything else with a Shift-JIS form as the input front end's text,
+// the rest rings the bell.
+void CharacterKey(std::string_view utf8, char32_t cp, std::vector<TypedKey>& keys) {
+  if (cp >= 0xFF61 && cp <= 0xFF9F) {
+    if (std::optional<KeyStroke> kana = KanaKey(static_cast<uint8_t>(cp - 0xFF61 + 0xA1))) {
+      Add(keys, kana->word, kana->shift);
+      return;
+    }
+  }
+  std::optional<std::string> sjis = pc98::Utf8ToSjis(utf8);
+  if (!sjis || sjis->empty()) {
+    Bell(keys);
+    return;
+  }
+  if (sjis->size() == 1) {
+    if (std::optional<KeyStroke> key = AsciiKey(static_cast<uint8_t>((*sjis)[0]))) {
+      Add(keys, key->word, key->shift);
+      return;
+    }
+  }
+  TypedKey key;
+  key.consoleText = *sjis;
+  keys.push_back(std::move(key));
+}
+
+// A control byte or printable ASCII character.
+void ByteKey(uint8_t b, const KeyDecoderModes& modes, std::vector<TypedKey>& keys) {
+  switch (b) {
+    case '\r': Add(keys, kKeyReturn); return;  // CTRL+M sends it too: both accept
+    case '\t': Add(keys, kKeyTab); return;
+    case 0x7F: Add(keys, kKeyBs); return;
+    case 0x08:
+      if (modes.erase == 0x08) Add(keys, kKeyBs);
+      else Add(keys, *ControlKeyWord('H'));
+      return;
+    default: break;
+  }
+  if (b < 0x20) {
+    if (std::optional<uint16_t> word = ControlKeyWord(static_cast<uint8_t>(b + 0x40))) Add(keys, *word);
+    return;
+  }
+  if (std::optional<KeyStroke> key = AsciiKey(b)) Add(keys, key->word, key->shift);
+}
+
+// A key reported by its character and modifiers (CSI u, xterm's
+// modifyOtherKeys): the only way a terminal tells CTRL+[ from ESC.
+void CodeKey(unsigned code, Mods mods, std::vector<TypedKey>& keys) {
+  if (mods.ctrl && code >= 0x40 && code < 0x7F) {
+    if (std::optional<uint16_t> word = ControlKeyWord(static_cast<uint8_t>(code))) {
+      Add(keys, *word);
+      return;
+    }
+  }
+  switch (code) {
+    case 27: Add(keys, kKeyEsc); return;
+    case 13: Add(keys, kKeyReturn); return;
+    case 9: Add(keys, kKeyTab, mods.shift); return;
+    case 8: case 127: Add(keys, kKeyBs); return;
+    case 32: Add(keys, kKeySpace, mods.shift); return;
+    default: break;
+  }
+  if (code > 0x20 && code < 0x7F) {
+    if (mods.shift) {
+      if (std::optional<uint16_t> word = ShiftedKeyWord(static_cast<uint8_t>(code))) Add(keys, *word, true);
+    } else if (std::optional<KeyStroke> key = AsciiKey(static_cast<uint8_t>(code))) {
+      Add(keys, key->word, key->shift);
+    }
+    return;
+  }
+  if (code >= 0x80 && code <= 0x10FFFF) {
+    std::string utf8;
+    pc98::AppendUtf8(utf8, static_cast<char32_t>(code));
+    CharacterKey(utf8, static_cast<char32_t>(code), keys);
+  }
+}
+
+// The numbers of a sequence's parameters ("1;5", "27;2;91"); a missing
+// one is 0, sub-parameters after ':' are ignored.
+std::vector<unsigned> Parameters(std::string_view text) {
+  std::vector<unsigned> out(1, 0);
+  bool sub = false;
+  for (char c : text) {
+    if (c == ';') {
+      out.push_back(0);
+      sub = false;
+    } else if (c == ':') {
+      sub = true;
+    } else if (c >= '0' && c <= '9' && !sub && out.back() < 100000) {
+      out.back() = out.back() * 10 + static_cast<unsigned>(c - '0');
+    }
+  }
+  return out;
+}
+
+void CsiKey(std::string_view params, uint8_t final, std::vector<TypedKey>& keys) {
+  std::vector<unsigned> p = Parameters(params);
+  unsigned modifier = p.size() > 1 ? p[1] : 0;
+  switch (final) {
+    case '~': case '$': case '^': case '@': {
+      if (final == '~' && p[0] == 27 && p.size() > 2) return CodeKey(p[2], ModsOf(modifier), keys);
+      // rxvt marks SHIFT with '$', CTRL with '^', both with '@'.
+      bool shift = final == '~' ? ModsOf(modifier).shift : final != '^';
+      if (std::optional<uint16_t> word = TildeKey(p[0])) Add(keys, *word, shift);
+      return;
+    }
+    case 'u':
+      return CodeKey(p[0], ModsOf(modifier), keys);
+    case 'a': Add(keys, kKeyUp, true); return;  // rxvt: SHIFT with the arrows
+    case 'b': Add(keys, kKeyDown, true); return;
+    case 'c': Add(keys, kKeyRight, true); return;
+    case 'd': Add(keys, kKeyLeft, true); return;
+    case 'Z': Add(keys, kKeyTab, true); return;
+    default:
+      if (std::optional<uint16_t> word = LetterKey(final)) Add(keys, *word, ModsOf(modifier).shift);
+      return;
+  }
+}
+
+void Ss3Key(unsigned modifier, uint8_t final, std::vector<TypedKey>& keys) {
+  if (std::optional<uint16_t> word = LetterKey(final)) return Add(keys, *word, ModsOf(modifier).shift);
+  // The keypad in application mode: ESC O p to y are its 0 to 9.
+  static constexpr std::string_view kKeypad = "pqrstuvwxyjklmnoX";
+  static constexpr std::string_view kKeypadChars = "0123456789*+,-./=";
+  size_t at = kKeypad.find(static_cast<char>(final));
+  if (at != std::string_view::npos) return Add(keys, *KeypadWord(kKeypadChars[at]));
+  switch (final) {
+    case 'M': Add(keys, kKeyReturn); return;  // the keypad's Enter
+    case 'a': Add(keys, kKeyUp); return;      // rxvt: CTRL with the arrows
+    case 'b': Add(keys, kKeyDown); return;
+    case 'c': Add(keys, kKeyRight); return;
+    case 'd': Add(keys, kKeyLeft); return;
+    default: return;
+  }
+}
+
+// An escape sequence at the start of `seq` (seq[0] is ESC): the bytes it
+// takes, 0 to wait for more.
+size_t EscapeKey(std::string_view seq, bool timedOut, std::vector<TypedKey>& keys) {
+  auto lone = [&]() -> size_t {  // ESC alone, the next byte a key of its own
+    if (!timedOut && seq.size() < 3) return 0;
+    Add(keys, kKeyEsc);
+    return 1;
+  };
+  if (seq.size() == 1) {
+    if (!timedOut) return 0;
+    Add(keys, kKeyEsc);
+    return 1;
+  }
+  uint8_t kind = static_cast<uint8_t>(seq[1]);
+  if (kind != '[' && kind != 'O') {
+    Add(keys, kKeyEsc);
+    return 1;
+  }
+  if (seq.size() == 2) return lone();
+  size_t i = 2;
+  if (kind == '[' && seq[2] == '[') {  // the Linux console's F1 to F5: ESC [ [ A to E
+    if (seq.size() < 4) return timedOut ? seq.size() : 0;
+    uint8_t final = static_cast<uint8_t>(seq[3]);
+    if (final >= 'A' && final <= 'E') Add(keys, FunctionKeyWord(final - 'A' + 1));
+    return 4;
+  }
+  while (i < seq.size() && seq[i] >= 0x30 && seq[i] <= 0x3F) ++i;
+  if (i == seq.size()) return timedOut || i > kMaxSequence ? i : 0;
+  uint8_t final = static_cast<uint8_t>(seq[i]);
+  std::string_view params = seq.substr(2, i - 2);
+  // Too long, or with a private marker (a terminal's report): not a key.
+  if (i > kMaxSequence || (!params.empty() && params[0] >= 0x3C)) return i + 1;
+  if (kind == '[') CsiKey(params, final, keys);
+  else Ss3Key(Parameters(params)[0], final, keys);
+  return i + 1;
+}
+
+// The length of a UTF-8 sequence from its first byte, 0 when it cannot
+// start one.
+size_t Utf8Length(uint8_t b) {
+  if (b >= 0xC2 && b <= 0xDF) return 2;
+  if (b >= 0xE0 && b <= 0xEF) return 3;
+  if (b >= 0xF0 && b <= 0xF4) return 4;
+  return 0;
+}
+
+}  // namespace
+
+size_t DecodeTerminalKeys(std::string_view bytes, bool timedOut, const KeyDecoderModes& modes,
+                          std::vector<TypedKey>& keys) {
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    uint8_t b = static_cast<uint8_t>(bytes[pos]);
+    if (b == 0x1B) {
+      size_t used = EscapeKey(bytes.substr(pos), timedOut, keys);
+      if (used == 0) break;
+      pos += used;
+      continue;
+    }
+    if (b < 0x80) {
+      ByteKey(b, modes, keys);
+      ++pos;
+      continue;
+    }
+    size_t length = Utf8Length(b);
+    size_t have = 1;
+    while (have < length && pos + have < bytes.size() && (static_cast<uint8_t>(bytes[pos + have]) & 0xC0) == 0x80)
+      ++have;
+    if (length != 0 && have < length && pos + have == bytes.size() && !timedOut) break;  // the rest is coming
+    if (length == 0 || have < length) {  // not UTF-8: a character nobody can type
+      Bell(keys);
+      pos += have;
+      continue;
+    }
+    char32_t cp = b & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) cp = cp << 6 | (static_cast<uint8_t>(bytes[pos + k]) & 0x3F);
+    CharacterKey(bytes.substr(pos, length), cp, keys);
+    pos += length;
+  }
+  return pos;
+}
+
+}  // namespace host
