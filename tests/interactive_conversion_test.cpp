@@ -23,7 +23,7 @@ TEST(InteractiveConversion, TheRoadOfOneConversionBothWays) {
     dir.Write("KXmadd.DAT", data);
     // eXec is highlighted: RETURN asks, yes converts, and the Quit
     // question follows at once.
-    KxcvResult r = RunHeadless(dir, "@text:start.txt RETURN @text:ask.txt y @text:quit.txt y", look);
+    KxcvResult r = RunHeadless(dir, "@text:start.txt RETURN @text:ask.txt @attrs:ask.a y @text:quit.txt y", look);
     ASSERT_EQ(r.exitCode, 255) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(dir.Read("KXmadd.K3"), CsvFile(entries));
@@ -31,6 +31,9 @@ TEST(InteractiveConversion, TheRoadOfOneConversionBothWays) {
     EXPECT_EQ(ask.At(29, 11, 23), "Execute Mode << VUve >>") << lookName;
     EXPECT_EQ(ask.At(29, 13, 18), "ＫＸCVを実行します") << lookName;
     EXPECT_EQ(ask.At(31, 15, 10), "Yes or No?") << lookName;
+    ScreenAttrs askAttrs = AttrsShot(dir, "ask.a");
+    EXPECT_EQ(askAttrs.At(29, 13), CellAttr(7)) << lookName;  // GUIDE_MES
+    EXPECT_EQ(askAttrs.At(31, 15), CellAttr(6)) << lookName;  // WIN_TITLE
     ScreenText quit = TextShot(dir, "quit.txt");
     EXPECT_EQ(quit.At(30, 11, 20), "Quit Mode << VUve >>") << lookName;
     EXPECT_EQ(quit.At(30, 13, 18), "ＫＸCVを終わります") << lookName;
@@ -193,6 +196,17 @@ TEST(InteractiveConversion, WarningBoxWhenTheOutputExists) {
   std::string w = dir.Read("w.txt");
   EXPECT_NE(w.find("Warning << VUve >>"), std::string::npos) << w;
   EXPECT_NE(w.find("Yes or No?"), std::string::npos) << w;
+  // The text in WARNING_MES (green), the title in WIN_TITLE (yellow), the
+  // title text in INFO_DATA_COLOR (cyan).
+  ScreenText t = TextShot(dir, "w.txt");
+  ScreenAttrs a = AttrsShot(dir, "w.a");
+  int titleCol = 0;
+  for (int col = 1; col <= 70 && !titleCol; ++col)
+    if (t.At(col, 11, 7) == "Warning") titleCol = col;
+  ASSERT_NE(titleCol, 0) << w;
+  EXPECT_EQ(a.At(titleCol, 11), CellAttr(6));
+  EXPECT_EQ(a.At(titleCol + 8, 11), CellAttr(5));
+  EXPECT_EQ(a.At(titleCol, 13), CellAttr(4));
   EXPECT_EQ(dir.Read("KXmadd.K3"), "old\r\n");
 }
 
