@@ -20,7 +20,8 @@ namespace {
 constexpr const char* kFileExistsText =
     "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA\x8A\xF9\x82\xC9\x82\xA0\x82\xE8\x82\xDC\x82\xB7";
 // パス名が長すぎます
-constexpr const char* kPathTooLongText = "\x83\x70\x83\x58\x96\xBC\x82\xAA\x92\xB7\x82\xB7\x82\xAC\x82\xDC\x82\xB7";
+constexpr const char* kPathTooLongText =
+    "\x83\x70\x83\x58\x96\xBC\x82\xAA\x92\xB7\x82\xB7\x82\xAC\x82\xDC\x82\xB7";
 constexpr const char* kWarningTitle = "Warning";
 constexpr int kWarningStyle = 15;  // a yes/no warning, the title text shown
 
@@ -99,7 +100,7 @@ int16_t ResultOfKey(int16_t r) {
   }
 }
 
-// RETURN, ↓ or CTRL+N on a name: its check, and whether it is taken.
+// RETURN, ↓ and CTRL+N: the name is checked, and taken when it passes.
 bool IsAccept(int16_t result) { return result == kNameAccepted || result == kNameDown; }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "input/drive_monitor.h"
 #include "input/keyboard.h"
 #include "msdos/console.h"
 #include "screen/jis_code.h"
@@ -37,6 +38,17 @@ struct Editor {
 };
 
 enum class Outcome { Continue, Accept };
+
+DriveField FieldOf(Editor& e) {
+  return DriveField{e.text, static_cast<uint16_t>(e.width), e.offset, &e.overwrite};
+}
+
+// On the drive line a step shows the next drive afresh, in overwrite mode
+// with the cursor on the field's first cell.
+void StepDrive(Editor& e, int step) {
+  StepDriveChoice(FieldOf(e), step);
+  e.index = 0;
+}
 
 int Length(const Editor& e) { return static_cast<int>(std::strlen(e.text)); }
 
@@ -83,12 +95,19 @@ void Redraw(const Editor& e) {
 }
 
 void Right(Editor& e) {
+  if (e.driveLine) return StepDrive(e, +1);
   if (e.index >= e.width - 1 || ByteAt(e, e.index) == 0) return;
   e.index += CharLength(e, e.index);
 }
 
-void Left(Editor& e) {
+// One character to the left in the text.
+void MoveLeft(Editor& e) {
   if (e.index > 0) e.index = PreviousCharStart(e);
+}
+
+void Left(Editor& e) {
+  if (e.driveLine) return StepDrive(e, -1);
+  MoveLeft(e);
 }
 
 void End(Editor& e) { e.index = std::min(Length(e), e.width); }
@@ -108,7 +127,7 @@ void Delete(Editor& e) {
 
 void Backspace(Editor& e) {
   if (e.index == 0) return;
-  Left(e);
+  MoveLeft(e);
   Delete(e);
 }
 
@@ -252,6 +271,11 @@ int16_t EditDriveLine(uint16_t col, uint16_t row, char* buffer, uint16_t width, 
   e.overwrite = overwrite != 0 ? 1 : 0;
   e.driveLine = driveLine == 1;
 
+  if (e.driveLine) {
+    // The current drive in the buffer and the field, overwrite mode.
+    OpenDriveChoice(FieldOf(e));
+    e.index = 0;
+  }
   PlaceCursor(e);
   PutText(e.col, e.row, e.text);
   SetCursorShape(e.overwrite);
@@ -261,7 +285,10 @@ int16_t EditDriveLine(uint16_t col, uint16_t row, char* buffer, uint16_t width, 
   int16_t result = 0;
   for (;;) {
     KeyCode key;
-    if (!ReadConsoleKey(key)) continue;
+    if (!ReadConsoleKey(key)) {
+      if (e.driveLine) PollDriveChoice(FieldOf(e));
+      continue;
+    }
     Outcome outcome = Outcome::Continue;
     if (ShiftHeld()) {
       // With SHIFT only an accept key ends editing.
@@ -301,7 +328,7 @@ int16_t EditDriveLine(uint16_t col, uint16_t row, char* buffer, uint16_t width, 
   // Finish: the cursor hidden and a block again, HELP as it was.
   SetCursorVisible(0);
   SetCursorShape(0);
-  msdos::SetKeyAssignment(msdos::kKeyHelp,
-                          std::string_view(reinterpret_cast<const char*>(savedHelp.data()), savedHelp.size()));
+  const char* saved = reinterpret_cast<const char*>(savedHelp.data());
+  msdos::SetKeyAssignment(msdos::kKeyHelp, std::string_view(saved, savedHelp.size()));
   return result;
 }

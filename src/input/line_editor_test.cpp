@@ -6,26 +6,36 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "input/drive_monitor.h"
 #include "input/keyboard.h"
 #include "msdos/console.h"
+#include "msdos/drive_tables.h"
+#include "msdos/drives.h"
+#include "msdos/files.h"
+#include "pc98/floppy_controllers.h"
 #include "pc98/display.h"
 #include "pc98/keyboard_bios.h"
 #include "pc98/memory.h"
 #include "screen/test_machine.h"
 #include "screen/text_screen.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 // What the user does while the editor waits: key words into the BIOS
-// buffer, in order, then text from the input front end; SHIFT held or not.
+// buffer, in order, then text from the input front end; SHIFT held or not;
+// and what else happens meanwhile (a disk put in).
 struct Step {
   std::vector<uint16_t> keys;
   std::string text;
   bool shift = false;
+  std::function<void()> act = nullptr;
 };
 Step Key(uint16_t key) { return {{key}, "", false}; }
 Step Shift(uint16_t key) { return {{key}, "", true}; }
@@ -54,7 +64,8 @@ const std::string kA = "\x88\x9f";    // 亜: its second byte is also a lead byt
 std::string FieldOnScreen(uint16_t col, uint16_t row, int cells) {
   std::string out;
   for (int i = 0; i < cells; ++i) {
-    uint16_t code = pc98::PeekWord(pc98::kTextCodeSegment, static_cast<uint16_t>(CellOffset(col, row) + 2 * i));
+    auto cell = static_cast<uint16_t>(CellOffset(col, row) + 2 * i);
+    uint16_t code = pc98::PeekWord(pc98::kTextCodeSegment, cell);
     uint8_t high = static_cast<uint8_t>(code >> 8), low = static_cast<uint8_t>(code);
     if (high == 0) {
       out += static_cast<char>(low);
@@ -106,7 +117,8 @@ class LineEditorTest : public ::testing::Test {
     seen_.clear();
     col_ = col;
     row_ = row;
-    int16_t result = EditLine(col, row, buffer_.get(), width, cursor, overwrite);
+    int16_t result = driveLine_ ? EditDriveLine(col, row, buffer_.get(), width, cursor, overwrite, 1)
+                                : EditLine(col, row, buffer_.get(), width, cursor, overwrite);
     EXPECT_TRUE(steps_.empty()) << steps_.size() << " steps were never read";
     return result;
   }
@@ -115,10 +127,11 @@ class LineEditorTest : public ::testing::Test {
   // After a return: the console holds nothing more (no byte of an assigned
   // string, no key typed ahead). The probe asks the host once, which
   // answers that nothing came.
-  static bool ConsoleEmpty() {
+  bool ConsoleEmpty() {
     pc98::SetKeyWaitHook([] { return false; });
     KeyCode key;
     bool got = ReadConsoleKey(key);
+    pc98::SetKeyWaitHook([this] { return Feed(); });
     return !got;
   }
 
@@ -146,6 +159,7 @@ class LineEditorTest : public ::testing::Test {
     }
     Step step = steps_.front();
     steps_.pop_front();
+    if (step.act) step.act();
     pc98::SetShiftHeld(step.shift);
     for (uint16_t key : step.keys) pc98::PushKey(key);
     if (!step.text.empty()) msdos::TypeConsoleText(step.text);
@@ -157,6 +171,7 @@ class LineEditorTest : public ::testing::Test {
   std::vector<Seen> seen_;  // seen_[k]: before step k was given
   uint16_t col_ = kCol, row_ = kRow;
   int ranOut_ = 0;
+  int driveLine_ = 0;
 };
 
 TEST_F(LineEditorTest, InsertLeftAndOverwrite) {
@@ -186,6 +201,8 @@ struct EditCase {
   std::string text;
   int cursorAfter;
 };
+
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 class EditingKeys : public LineEditorTest, public ::testing::WithParamInterface<EditCase> {};
 
@@ -219,6 +236,10 @@ const EditCase kEditCases[] = {
     {"CtrlGOnDoubleByte", "A" + kKan + "B", 47, 1, 0, {Key(kKeyCtrlG)}, "AB", 1},
     {"LeftOverTwoDoubleBytes", kKan + kJi, 47, 4, 0, {Key(kKeyLeft), Key(kKeyLeft)}, kKan + kJi, 0},
     {"OverwriteDoubleByteBySingle", kKan + "A", 47, 0, 1, {Key(Letter('X'))}, "XA", 1},
+    // A lead byte without its second byte, at the end of a starting text,
+    // is one byte: nothing steps over the terminator.
+    {"DelOnALoneLeadByte", "A\x8a", 47, 1, 0, {Key(kDel)}, "A", 1},
+    {"BsAfterALoneLeadByte", "A\x8a", 47, 2, 0, {Key(kKeyBs)}, "A", 1},
     // Cursor keys and their CTRL forms.
     {"CtrlA", "ABC", 47, 2, 0, {Key(kKeyCtrlA)}, "ABC", 0},
     {"CtrlF", "ABC", 47, 0, 0, {Key(kKeyCtrlF)}, "ABC", 3},
@@ -266,6 +287,8 @@ struct EndCase {
   std::vector<Step> steps;
   int16_t result;
 };
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class EndKeys : public LineEditorTest, public ::testing::WithParamInterface<EndCase> {};
 
@@ -352,6 +375,13 @@ TEST_F(LineEditorTest, SomeKeysEmptyTheBiosBuffer) {
   }
 }
 
+TEST_F(LineEditorTest, WhatWasTypedBeforeTheStartIsDropped) {
+  ASSERT_TRUE(pc98::PushKey(Letter('Q')));
+  msdos::TypeConsoleText("W");
+  EXPECT_EQ(Edit("ABC", 47, 3, 0, {Key(kKeyReturn)}), kEditAccepted);
+  EXPECT_EQ(Text(), "ABC");
+}
+
 TEST_F(LineEditorTest, CursorShapeShowsTheMode) {
   struct Case {
     int overwrite;
@@ -428,13 +458,121 @@ TEST_F(LineEditorTest, WidthIsAtMost128) {
   // The buffer has room for 129 bytes, however wide the caller says the field is.
   pc98::PokeWord(pc98::kTextCodeSegment, CellOffset(49, 2), 'Z');
   std::string full(127, 'a');
-  EXPECT_EQ(Edit(full, 300, 127, 0, {Key(Letter('X')), Key(kKeyCtrlA), Key(Letter('X')), Key(kKeyReturn)}, 1, 1),
-            kEditAccepted);
+  std::vector<Step> steps = {Key(Letter('X')), Key(kKeyCtrlA), Key(Letter('X')), Key(kKeyReturn)};
+  EXPECT_EQ(Edit(full, 300, 127, 0, steps, 1, 1), kEditAccepted);
   EXPECT_EQ(Text(), "X" + std::string(126, 'a'));
   EXPECT_EQ(seen_[1].text, full);  // nothing more at the end
   EXPECT_EQ(CodeAt(47, 2), 'a');   // cell 126, the text's last
   EXPECT_EQ(CodeAt(48, 2), 0x20);  // cell 127, the field's last, blanked
   EXPECT_EQ(CodeAt(49, 2), 'Z');   // cell 128, behind the field
+}
+
+// The change-drive box's line: A: a floppy drive without a disk, B: one
+// with a disk, C: a fixed drive, the current one. The field is two cells
+// wide, as long as the drive text, and opens in overwrite mode.
+class DriveLineTest : public LineEditorTest {
+ protected:
+  void SetUp() override {
+    LineEditorTest::SetUp();
+    ResetDriveMonitor();
+    msdos::ResetFiles();
+    msdos::ResetDrives();
+    pc98::ResetFloppyControllers();
+    std::filesystem::create_directories(DirOf('B'));
+    std::filesystem::create_directories(DirOf('C'));
+    msdos::MapDrive('A', DirOf('A'), msdos::DriveKind::Floppy);
+    msdos::MapDrive('B', DirOf('B'), msdos::DriveKind::Floppy);
+    msdos::MapDrive('C', DirOf('C'), msdos::DriveKind::Fixed);
+    msdos::SetUpDriveTables();
+    msdos::SelectDrive(2);
+    StartDriveMonitor();
+    driveLine_ = 1;
+  }
+  void TearDown() override {
+    StopDriveMonitor();
+    pc98::SetHandOverWatch(nullptr);
+    msdos::ResetFiles();
+    LineEditorTest::TearDown();
+  }
+  std::string DirOf(char letter) const { return dir_ / std::string(1, letter); }
+  // The letter of drive i in the row below the field.
+  static uint8_t LetterAttr(int drive) { return AttrAt(kCol + 7 + 2 * drive, kRow + 1); }
+
+  TempDir dir_;
+};
+
+TEST_F(DriveLineTest, OpensOnTheCurrentDriveInOverwriteMode) {
+  EXPECT_EQ(Edit("A:", 2, 2, 0, {Key(kKeyEsc)}), kEditCancelled);
+  ASSERT_EQ(seen_.size(), 1u);
+  EXPECT_EQ(seen_[0].text, "C:");
+  EXPECT_EQ(seen_[0].cursor, 0);
+  EXPECT_EQ(seen_[0].cursorTop, 13);  // the overwrite shape
+  EXPECT_TRUE(seen_[0].cursorShown);
+  EXPECT_EQ(FieldOnScreen(kCol, kRow, 2), "C:");
+  EXPECT_EQ(LetterAttr(0), 0x21);
+  EXPECT_EQ(LetterAttr(1), 0xA1);
+  EXPECT_EQ(LetterAttr(2), 0xA5);
+  EXPECT_EQ(pc98::Display().cursorTop, 0);  // a block again after the return
+}
+
+struct DriveCase {
+  const char* name;
+  std::vector<Step> steps;
+  int16_t result;
+  std::string text;
+  int cursor;  // before the last step
+};
+
+void PrintTo(const DriveCase& c, std::ostream* os) { *os << c.name; }
+
+class DriveLineKeys : public DriveLineTest, public ::testing::WithParamInterface<DriveCase> {};
+
+TEST_P(DriveLineKeys, ResultAndDrive) {
+  const DriveCase& c = GetParam();
+  EXPECT_EQ(Edit("C:", 2, 0, 0, c.steps), c.result);
+  EXPECT_EQ(Text(), c.text);
+  EXPECT_EQ(FieldOnScreen(kCol, kRow, 2), c.text);
+  ASSERT_FALSE(seen_.empty());
+  EXPECT_EQ(seen_.back().cursor, c.cursor);
+  if (c.text == "B:" || c.text == "C:") {
+    int shown = c.text[0] - 'A';
+    for (int i = 1; i < 3; ++i) EXPECT_EQ(LetterAttr(i), i == shown ? 0xA5 : 0xA1) << i;
+  }
+}
+
+const DriveCase kDriveCases[] = {
+    // → from C: wraps to A:, which has no disk, and stops at B:.
+    {"RightWrapsPastTheAbsentDrive", {Key(kKeyRight), Key(kKeyReturn)}, kEditAccepted, "B:", 0},
+    // ← from B: passes A: and stops at C:.
+    {"LeftPassesTheAbsentDrive", {Key(kKeyRight), Key(kKeyLeft), Key(kKeyReturn)}, kEditAccepted, "C:", 0},
+    {"LeftFromTheCurrentDrive", {Key(kKeyLeft), Key(kKeyReturn)}, kEditAccepted, "B:", 0},
+    {"CtrlDSteps", {Key(kKeyCtrlD), Key(kKeyReturn)}, kEditAccepted, "B:", 0},
+    {"EscAtOnce", {Key(kKeyEsc)}, kEditCancelled, "C:", 0},
+    {"EscAfterASteps", {Key(kKeyRight), Key(kKeyEsc)}, kEditCancelled, "B:", 0},
+    {"EscAfterTyping", {Key(Letter('A')), Key(kKeyEsc)}, kEditCancelledChanged, "A:", 1},
+    {"AStepAfterTypingShowsTheDriveAfresh", {Key(Letter('A')), Key(kKeyRight), Key(kKeyReturn)},
+     kEditAccepted, "B:", 0},
+    {"ShiftRightMovesTheCursorOnly", {Shift(kKeyRight), Key(kKeyReturn)}, kEditAccepted, "C:", 2},
+    {"TabEnds", {Key(kKeyTab)}, 0x0F09, "C:", 0},
+    {"HelpEnds", {Key(kKeyHelp)}, 0x3F00, "C:", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DriveLineKeys, ::testing::ValuesIn(kDriveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DriveLineTest, ADiskPutInShowsWithoutAKey) {
+  uint8_t before = 0, after = 0;
+  Step putIn{{}, "", false, [&] {
+               before = LetterAttr(0);
+               std::filesystem::create_directories(DirOf('A'));
+               // The controller tells of the change by its interrupt.
+               pc98::RaiseInterrupt(pc98::kFirstFdcInterrupt);
+             }};
+  Step look{{}, "", false, [&] { after = LetterAttr(0); }};
+  EXPECT_EQ(Edit("C:", 2, 0, 0, {putIn, look, Key(kKeyRight), Key(kKeyReturn)}), kEditAccepted);
+  EXPECT_EQ(before, 0x21);
+  EXPECT_EQ(after, 0xA1);
+  EXPECT_EQ(Text(), "A:");  // → from C: now stops at A:
 }
 
 }  // namespace

@@ -10,10 +10,11 @@ namespace msdos {
 
 constexpr uint16_t kDriveTablePointer = 0x2820;  // in the DOS work segment 0060h
 
-// After the drives are mapped: the drive table (floppy drives 90h to 93h
-// in the order of their letters, at most four; fixed disks and CD-ROM
-// drives other addresses; 00h for letters nothing maps), the floppy units'
-// disk sensors and the BIOS bytes 0000:0480, 0485, 0488, 05CB, 05D7.
+// After the drives are mapped (and ResetFloppyControllers): the drive
+// table (floppy drives 90h to 93h in the order of their letters, at most
+// four; fixed disks 80h; CD-ROM drives and letters nothing maps 00h), the
+// floppy units' disk sensors (units 0 to 3 of the first controller) and
+// the BIOS bytes 0000:0480, 0485, 0488, 05CB, 05D7 (all 0).
 void SetUpDriveTables();
 
 // INT 21h 19h: the current drive, 0 = A:.

@@ -98,7 +98,12 @@ void Out(uint16_t port, uint8_t value) {
     case 0xAA: PaletteWrite(1, value); break;
     case 0xAC: PaletteWrite(2, value); break;
     case 0xAE: PaletteWrite(3, value); break;
-    case 0x90: case 0x92: case 0x94: case 0xC8: case 0xCA: case 0xCC: FloppyOut(port, value); break;
+    case 0x90:
+    case 0x92:
+    case 0x94:
+    case 0xC8:
+    case 0xCA:
+    case 0xCC: FloppyOut(port, value); break;
     default: break;  // no device the program drives
   }
 }
@@ -113,7 +118,12 @@ uint8_t In(uint16_t port) {
     case 0xAA: return PaletteRead(1);
     case 0xAC: return PaletteRead(2);
     case 0xAE: return PaletteRead(3);
-    case 0x90: case 0x92: case 0x94: case 0xC8: case 0xCA: case 0xCC: return FloppyIn(port);
+    case 0x90:
+    case 0x92:
+    case 0x94:
+    case 0xC8:
+    case 0xCA:
+    case 0xCC: return FloppyIn(port);
     default: return 0xFF;  // nothing answers: an open bus
   }
 }
