@@ -23,7 +23,8 @@ TEST(InteractiveConversion, TheRoadOfOneConversionBothWays) {
     dir.Write("KXmadd.DAT", data);
     // eXec is highlighted: RETURN asks, yes converts, and the Quit
     // question follows at once.
-    KxcvResult r = RunHeadless(dir, "@text:start.txt RETURN @text:ask.txt @attrs:ask.a y @text:quit.txt y", look);
+    KxcvResult r =
+        RunHeadless(dir, "@text:start.txt RETURN @text:ask.txt @attrs:ask.a y @text:quit.txt y", look);
     ASSERT_EQ(r.exitCode, 255) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(dir.Read("KXmadd.K3"), CsvFile(entries));
@@ -102,7 +103,8 @@ TEST(InteractiveConversion, MissingInputOpensTheFileDialog) {
   // At start the dialog is open (File highlighted); ESC leaves it and eXec
   // is highlighted; eXec without an input shows the error and opens the
   // dialog again.
-  KxcvResult r = RunHeadless(dir, "@text:d1.txt ESC @text:m.txt RETURN y @text:e.txt RETURN @text:d2.txt ESC Q", {"/G"});
+  KxcvResult r = RunHeadless(
+      dir, "@text:d1.txt ESC @text:m.txt RETURN y @text:e.txt RETURN @text:d2.txt ESC Q", {"/G"});
   ASSERT_EQ(r.exitCode, 255) << r.err;
   EXPECT_EQ(TextShot(dir, "d1.txt").At(60, 2, 1), "╭");
   EXPECT_EQ(TextShot(dir, "m.txt").At(42, 2, 1), "╭");

@@ -157,7 +157,8 @@ TEST(BreakKeys, DoNothingInTheMenuAndInABox) {
     TempDir dir;
     WriteInputs(dir);
     // In the menu; then in the Quit question, which stays open until n.
-    KxcvResult r = RunHeadless(dir, "STOP CTRL+C @text:m.txt ESC STOP CTRL+C @text:q.txt n @text:after.txt Q", look);
+    KxcvResult r =
+        RunHeadless(dir, "STOP CTRL+C @text:m.txt ESC STOP CTRL+C @text:q.txt n @text:after.txt Q", look);
     ASSERT_EQ(r.exitCode, 255) << r.err;
     EXPECT_EQ(r.err, "");  // not ended by a break key
     EXPECT_EQ(dir.Read("m.txt").find("Quit Mode"), std::string::npos);

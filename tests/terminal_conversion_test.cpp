@@ -26,8 +26,8 @@ TEST(TerminalConversion, CtrlCDuringTheRunAndKeysTypedAhead) {
   ASSERT_TRUE(WaitForFile(dir / "KXmadd.K3", 120));
   // Back in the menu on Quit: q ends. Had n been lost, the box would still
   // wait and q would do nothing.
-  ASSERT_TRUE(tmux.WaitFor([](const std::string& s) { return s.find("Quit Mode") == std::string::npos; }, screen, 120))
-      << screen;
+  auto noQuestion = [](const std::string& s) { return s.find("Quit Mode") == std::string::npos; };
+  ASSERT_TRUE(tmux.WaitFor(noQuestion, screen, 120)) << screen;
   tmux.SendKeys("q");
   ASSERT_TRUE(WaitForFile(dir / "R", 30)) << tmux.Capture();
   EXPECT_EQ(dir.Read("R"), "255\n");

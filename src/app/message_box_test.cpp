@@ -333,7 +333,8 @@ TEST_F(MessageBoxTest, TheScreenIsAsBeforeAfterTheBox) {
     FillScreen();
     auto before = TakeScreen();
     bool changed = false;
-    BoxSeen(kErrorTitle, std::string(300, 'x'), kErrorStyle, [&] { changed = TakeScreen()->codes != before->codes; });
+    BoxSeen(kErrorTitle, std::string(300, 'x'), kErrorStyle,
+            [&] { changed = TakeScreen()->codes != before->codes; });
     EXPECT_TRUE(changed) << graphic;
     auto after = TakeScreen();
     EXPECT_EQ(after->codes, before->codes) << graphic;

@@ -1,6 +1,7 @@
 #include "support/headless_run.h"
 
-KxcvResult RunHeadless(const TempDir& dir, const std::string& keys, const std::vector<std::string>& programArgs) {
+KxcvResult RunHeadless(const TempDir& dir, const std::string& keys,
+                       const std::vector<std::string>& programArgs) {
   KxcvRun run{dir.path(), {"--display=headless", "--keys=" + keys}, {}, ""};
   run.args.insert(run.args.end(), programArgs.begin(), programArgs.end());
   return RunKxcv(run);

@@ -9,7 +9,8 @@
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
 
-KxcvResult RunHeadless(const TempDir& dir, const std::string& keys, const std::vector<std::string>& programArgs = {});
+KxcvResult RunHeadless(const TempDir& dir, const std::string& keys,
+                       const std::vector<std::string>& programArgs = {});
 ScreenText TextShot(const TempDir& dir, const std::string& name);
 ScreenAttrs AttrsShot(const TempDir& dir, const std::string& name);
 // A cell attribute: colour * 32 + 1, + 4 reversed.
