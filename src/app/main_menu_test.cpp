@@ -208,6 +208,33 @@ TEST_F(MainMenuTest, HighlightAndMarkFollowTheKeys) {
   EXPECT_TRUE(Plain(3));
 }
 
+// The palette indexes of command c's box on the graphic plane.
+std::vector<int> BoxPixels(int c) {
+  std::vector<int> pixels;
+  for (int y = 30; y <= 66; ++y)
+    for (int x = 72 * c + 189; x <= 72 * c + 259; ++x) pixels.push_back(PixelAt(x, y));
+  return pixels;
+}
+int LitBar(int c) { return CountPixels(72 * c + 217, 35, 72 * c + 231, 37, App.LampLitSlot); }
+int DarkBar(int c) { return CountPixels(72 * c + 217, 35, 72 * c + 231, 37, App.LampDarkSlot); }
+
+TEST_F(MainMenuTest, GraphicLookPressesTheBoxAndLightsItsBar) {
+  App.GraphicFrames = 1;
+  DrawMainScreen();
+  App.CurrentCommand = 4;
+  std::vector<int> raised = BoxPixels(4), other = BoxPixels(3);
+  HighlightCommand(1);
+  EXPECT_NE(BoxPixels(4), raised);
+  EXPECT_EQ(DarkBar(4), 45);
+  MarkCommand();
+  EXPECT_EQ(LitBar(4), 45);
+  EXPECT_EQ(LitBar(3), 0);
+  HighlightCommand(0);
+  EXPECT_EQ(BoxPixels(4), raised);  // raised again, its bar dark
+  EXPECT_EQ(DarkBar(4), 45);
+  EXPECT_EQ(BoxPixels(3), other);
+}
+
 TEST_F(MainMenuTest, LabelsRepaintedAfterEveryKey) {
   // A label reversed by hand is put back by the next key read, even one
   // that does nothing.

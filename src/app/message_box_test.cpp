@@ -182,6 +182,34 @@ TEST_F(MessageBoxTest, Geometry) {
   });
 }
 
+TEST_F(MessageBoxTest, GivenPlaceAndWidth) {
+  struct Case {
+    int left, top, width;
+    int l, t, right;
+  } cases[] = {
+      {5, 3, 20, 5, 3, 28},     // fits: as given
+      {2, 2, 14, 2, 2, 19},     // the least place
+      {60, 3, 20, 28, 10, 51},  // would pass column 79: centred
+      {5, 20, 20, 28, 10, 51},  // would pass row 24: centred
+      {0, 3, 20, 28, 10, 51},   // left 0: centred
+      {5, 1, 20, 28, 10, 51},   // top 1: centred
+      {5, 3, 10, 5, 3, 28},     // width under 14: the text's length, 20
+      {5, 3, 80, 5, 3, 72},     // width over 64: 64
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    keys_.Type({kKeyReturn});
+    pc98::SetKeyWaitHook([&] {
+      EXPECT_EQ(CodeAt(c.l, c.t), kBoxCurvedCorners) << c.left << "," << c.top << "," << c.width;
+      EXPECT_EQ(CodeAt(c.right, c.t), kBoxCurvedCorners + 1) << c.left << "," << c.top << "," << c.width;
+      EXPECT_EQ(CellsAt(c.l + 2, c.t + 1, 1), "Q");
+      pc98::PushKey(kKeyReturn);
+      return true;
+    });
+    MessageBox(c.left, c.top, c.width, "Q", std::string(20, 'x').c_str(), 2);
+  }
+}
+
 TEST_F(MessageBoxTest, StylesChooseColoursPromptAndTitleText) {
   struct Case {
     int style;
@@ -305,7 +333,8 @@ TEST_F(MessageBoxTest, TheScreenIsAsBeforeAfterTheBox) {
     FillScreen();
     auto before = TakeScreen();
     bool changed = false;
-    BoxSeen(kErrorTitle, std::string(300, 'x'), kErrorStyle, [&] { changed = TakeScreen()->codes != before->codes; });
+    BoxSeen(kErrorTitle, std::string(300, 'x'), kErrorStyle,
+            [&] { changed = TakeScreen()->codes != before->codes; });
     EXPECT_TRUE(changed) << graphic;
     auto after = TakeScreen();
     EXPECT_EQ(after->codes, before->codes) << graphic;

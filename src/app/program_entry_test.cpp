@@ -143,4 +143,36 @@ TEST_F(ProgramEntryTest, MissingInputStartsInTheFileDialog) {
   EXPECT_EQ(seen.currentCommand, 4);
 }
 
+TEST_F(ProgramEntryTest, ConversionThenTheQuitQuestion) {
+  // One entry of address data: a separator and seven field lines.
+  std::string entry = ";" + std::string(47, '-') + "\r\n";
+  for (const char* field : {"r", "n", "p", "t", "u", "a", "o"}) entry += field + std::string(47, ' ') + "\r\n";
+  dir_.Write("KXmadd.DAT", entry + "ADDRES_DAT_END:\r\n");
+  ScriptedKeys script;
+  int16_t afterRun = 0, afterNo = 0;
+  script.Key(0x1C0D).Key(0x1579);  // RETURN on eXec, yes
+  script.Do([&] { afterRun = App.CurrentCommand; }).Key(0x2E6E);  // no to the Quit question
+  script.Do([&] { afterNo = App.CurrentCommand; }).Key(0x1051);
+  const std::vector<std::string> args = {"/G"};
+  EXPECT_EQ(RunProgram(args), 255);
+  EXPECT_FALSE(script.RanOut());
+  EXPECT_EQ(afterRun, 1);
+  EXPECT_EQ(afterNo, 1);
+  EXPECT_EQ(dir_.Read("KXmadd.K3"), "\"r\",\"n\",\"p\",\"t\",\"u\",\"a\",\"o\"\r\n");
+  // The Quit question's box stood over the main screen.
+  ASSERT_GE(script.Waits().size(), 3u);
+  EXPECT_EQ(script.Wait(2).Text(30, 11, 9), "Quit Mode");
+  // eXec was drawn plain before Quit was highlighted.
+  EXPECT_EQ(script.Wait(2).Code(42, 2), 0x98);
+  EXPECT_EQ(script.Wait(2).Code(33, 2), 0x9C);
+  ExpectHandedBack();
+}
+
+TEST_F(ProgramEntryTest, FailedConversionEndsTheProgram) {
+  dir_.Write("KXmadd.K3", "old\r\n");  // KXmadd.DAT is empty
+  EXPECT_EQ(Run({}, {0x1C0D, 0x1579, 0x1C0D}), 255);
+  EXPECT_EQ(dir_.Read("KXmadd.K3"), "old\r\n");
+  ExpectHandedBack();
+}
+
 }  // namespace

@@ -104,8 +104,17 @@ void PutText(uint16_t col, uint16_t row, std::string_view text) {
   pending = false;
   uint16_t offset = CellOffset(col, row);
   for (char c : text) {
-    if (c == '\0') break;
-    offset = PutTextByte(offset, static_cast<uint8_t>(c));
+    uint8_t byte = static_cast<uint8_t>(c);
+    if (byte == 0) break;
+    // Single-byte characters, the most of any text, go straight in.
+    if (!pending && byte < 0x81 && offset < kTextVramBytes - 1) {
+      uint8_t* p = textCodes + offset;
+      p[0] = byte;
+      p[1] = 0;
+      offset = static_cast<uint16_t>(offset + 2);
+      continue;
+    }
+    offset = PutTextByte(offset, byte);
   }
 }
 
