@@ -7,7 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/main_screen.h"
-#include "app/typed_keys_for_tests.h"
+#include "support/typed_keys.h"
 #include "convert/channels.h"
 #include "input/keyboard.h"
 #include "screen/test_machine.h"

@@ -10,7 +10,7 @@
 #include "app/app_state.h"
 #include "app/message_texts.h"
 #include "app/panels.h"
-#include "app/typed_keys_for_tests.h"
+#include "support/typed_keys.h"
 #include "input/keyboard.h"
 #include "pc98/display.h"
 #include "screen/graphic_plane.h"
