@@ -1,10 +1,13 @@
-// The CPU an idle kxcv uses while it waits for a key in a real terminal:
-// kxcv runs on a pseudo-terminal of 80 x 25; one run ends at once after its
-// first screen, another after waiting 3 s more, and the difference of their
-// CPU times (getrusage of the child) over those 3 s is the idle load, as a
-// percentage of one core. The same window is also measured inside one run,
-// from the scheduler's nanosecond counts of its threads (/proc/PID/task/
-// TID/schedstat), which start-up's spread does not blur. Usage: idle_cpu
+// The CPU an idle kxcv uses while it waits for a key in a real terminal, in
+// each of its ways of waiting: the menu (the keyboard BIOS's wait), a
+// message box (polling the BIOS buffer) and the line editor (polling the
+// DOS console). kxcv runs on a pseudo-terminal of 80 x 25 beside an empty
+// KXmadd.DAT; one run ends at once after reaching the state, another after
+// waiting 3 s more in it, and the difference of their CPU times (getrusage
+// of the child) over those 3 s is the idle load, as a percentage of one
+// core. The same window is also measured inside one run, from the
+// scheduler's nanosecond counts of its threads (/proc/PID/task/TID/
+// schedstat), which start-up's spread does not blur. Usage: idle_cpu
 // [KXCV] (default: the kxcv built beside this program).
 #include <poll.h>
 #include <pty.h>
@@ -61,9 +64,19 @@ double ScheduledSeconds(pid_t pid) {
   return total;
 }
 
-// One run: the first screen, then `idleSeconds` of waiting, then ESC.
-// The child's CPU seconds, negative when it did not run as expected.
-double RunOnce(const std::string& kxcv, double idleSeconds, double& scheduledLoad) {
+// A way of waiting: the keys that lead to it and those that end the run
+// from it.
+struct WaitState {
+  const char* name;
+  std::string enter;
+  std::vector<std::string> leave;  // typed with a pause after each
+};
+
+// One run: the first screen, the keys into the state, `idleSeconds` of
+// waiting there, then the keys that end the program. The child's CPU
+// seconds, negative when it did not run as expected.
+double RunOnce(const std::string& kxcv, const std::string& dir, const WaitState& state, double idleSeconds,
+               double& scheduledLoad) {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
@@ -71,20 +84,28 @@ double RunOnce(const std::string& kxcv, double idleSeconds, double& scheduledLoa
   pid_t pid = forkpty(&master, nullptr, nullptr, &size);
   if (pid < 0) return -1;
   if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
     setenv("TERM", "xterm-256color", 1);
     execl(kxcv.c_str(), kxcv.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   size_t bytes = 0;
   Drain(master, Clock::now() + std::chrono::seconds(10), 300, bytes);
+  if (!state.enter.empty()) {
+    if (write(master, state.enter.data(), state.enter.size()) != static_cast<ssize_t>(state.enter.size()))
+      return -1;
+    Drain(master, Clock::now() + std::chrono::seconds(10), 300, bytes);
+  }
   auto idle = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(idleSeconds));
   double before = ScheduledSeconds(pid);
   Clock::time_point from = Clock::now();
   Drain(master, from + idle, 0, bytes);
   double window = std::chrono::duration<double>(Clock::now() - from).count();
   scheduledLoad = window > 0 ? (ScheduledSeconds(pid) - before) / window * 100 : 0;
-  if (write(master, "\x1b", 1) != 1) return -1;
-  Drain(master, Clock::now() + std::chrono::seconds(2), 300, bytes);
+  for (const std::string& keys : state.leave) {
+    if (write(master, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) return -1;
+    Drain(master, Clock::now() + std::chrono::seconds(2), 300, bytes);
+  }
   int status = 0;
   rusage usage{};
   pid_t done = 0;
@@ -102,29 +123,40 @@ double RunOnce(const std::string& kxcv, double idleSeconds, double& scheduledLoa
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string kxcv = argc > 1 ? argv[1] : KXCV_BINARY;
+  std::string kxcv = std::filesystem::absolute(argc > 1 ? argv[1] : KXCV_BINARY).string();
+  char pattern[] = "/tmp/kxcv-idle-XXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  std::string dir = pattern;
+  std::ofstream(dir + "/KXmadd.DAT").flush();  // an input: the menu waits first
+  const WaitState states[] = {
+      {"the menu", "", {"q"}},
+      {"a message box", "\x1b", {"y"}},          // the Quit question
+      {"the line editor", "f", {"\x1b", "q"}},  // the input name in the file-name dialog
+  };
   constexpr double kIdle = 3.0;
   constexpr int kRounds = 5;
-  std::vector<double> loads, scheduled;
-  for (int round = 0; round < kRounds; ++round) {
-    double ignored = 0, inside = 0;
-    double quick = RunOnce(kxcv, 0, ignored);
-    double idle = RunOnce(kxcv, kIdle, inside);
-    if (quick < 0 || idle < 0) {
-      std::fprintf(stderr, "idle_cpu: %s did not run in the pseudo-terminal as expected\n", kxcv.c_str());
-      return 1;
+  int failed = 0;
+  for (const WaitState& state : states) {
+    std::vector<double> loads, scheduled;
+    for (int round = 0; round < kRounds; ++round) {
+      double ignored = 0, inside = 0;
+      double quick = RunOnce(kxcv, dir, state, 0, ignored);
+      double idle = RunOnce(kxcv, dir, state, kIdle, inside);
+      if (quick < 0 || idle < 0) {
+        std::fprintf(stderr, "idle_cpu: %s did not run in the pseudo-terminal as expected\n", kxcv.c_str());
+        failed = 1;
+        break;
+      }
+      loads.push_back(std::max(0.0, idle - quick) / kIdle * 100);
+      scheduled.push_back(inside);
     }
-    double load = std::max(0.0, idle - quick) / kIdle * 100;
-    std::printf("round %d: start-up %.3f s CPU, with 3 s idle %.3f s CPU: idle load %.2f%% of a core "
-                "(scheduler, same window: %.2f%%)\n",
-                round + 1, quick, idle, load, inside);
-    loads.push_back(load);
-    scheduled.push_back(inside);
+    if (loads.empty()) continue;
+    std::sort(loads.begin(), loads.end());
+    std::sort(scheduled.begin(), scheduled.end());
+    std::printf("idle kxcv waiting for a key in %s: %.2f%% of a core (getrusage, median of %zu); "
+                "%.2f%% (scheduler)\n",
+                state.name, loads[loads.size() / 2], loads.size(), scheduled[scheduled.size() / 2]);
   }
-  std::sort(loads.begin(), loads.end());
-  std::sort(scheduled.begin(), scheduled.end());
-  std::printf("idle kxcv waiting for a key in a terminal: %.2f%% of a core (getrusage, median of %d); "
-              "%.2f%% (scheduler)\n",
-              loads[kRounds / 2], kRounds, scheduled[kRounds / 2]);
-  return 0;
+  std::filesystem::remove_all(dir);
+  return failed;
 }
