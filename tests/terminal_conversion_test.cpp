@@ -1,5 +1,6 @@
-// kxcv in a real terminal (tmux) converting: CTRL+C typed during the run
-// changes nothing, and keys typed meanwhile wait for the question after it.
+// kxcv in a real terminal (tmux) converting: CTRL+C and STOP (F12) typed
+// during the run change nothing, and keys typed meanwhile wait for the
+// question after it.
 #include <gtest/gtest.h>
 
 #include "support/address_files.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-TEST(TerminalConversion, CtrlCDuringTheRunAndKeysTypedAhead) {
+TEST(TerminalConversion, BreakKeysDuringTheRunAndKeysTypedAhead) {
   TempDir dir;
   std::vector<Entry> entries = SampleEntries(20000);
   dir.Write("KXmadd.DAT", DataFile(entries));
@@ -18,10 +19,12 @@ TEST(TerminalConversion, CtrlCDuringTheRunAndKeysTypedAhead) {
   ASSERT_TRUE(tmux.WaitForText("sequence", screen)) << screen;
   tmux.SendKeys("Enter");
   ASSERT_TRUE(tmux.WaitForText("Execute Mode", screen)) << screen;
-  // Typed while it converts: CTRL+C is ignored (by the yes/no box that
-  // follows, too), and n answers the Quit question once it is asked.
+  // Typed while it converts: CTRL+C and STOP are ignored (by the yes/no
+  // box that follows, too), and n answers the Quit question once it is
+  // asked.
   tmux.SendKeys("y");
   tmux.SendKeys("C-c");
+  tmux.SendKeys("F12");
   tmux.SendKeys("n");
   ASSERT_TRUE(WaitForFile(dir / "KXmadd.K3", 120));
   // Back in the menu on Quit: q ends. Had n been lost, the box would still
