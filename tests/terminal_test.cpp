@@ -157,9 +157,14 @@ TEST(Terminal, TruecolorWhereOfferedElse256Colours) {
 
 // The keypad and the cursor keys in application mode while kxcv runs, so
 // that the keypad's keys are told from the digits; as they were after it,
-// however it ends.
+// however it ends, with the cursor and the shell's screen back.
 TEST(Terminal, KeypadInApplicationModeWhileRunning) {
-  for (bool killed : {false, true}) {
+  struct Case {
+    const char* signal;  // how kxcv ends: a signal, or Q when none
+    const char* status;
+  };
+  for (Case c : {Case{nullptr, "255\n"}, Case{"TERM", "143\n"}, Case{"HUP", "129\n"}, Case{"INT", "130\n"}}) {
+    bool killed = c.signal != nullptr;
     TempDir dir;
     dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
     // The pane stays after kxcv, for its modes to be read.
@@ -167,12 +172,15 @@ TEST(Terminal, KeypadInApplicationModeWhileRunning) {
     TmuxSession tmux(dir.path(), command, 80, 25);
     std::string screen;
     ASSERT_TRUE(tmux.WaitForText("sequence", screen)) << screen;
-    EXPECT_EQ(tmux.Format("#{keypad_flag} #{keypad_cursor_flag}"), "1 1") << killed;
-    if (killed) ASSERT_EQ(std::system(("kill -TERM " + Pid(dir)).c_str()), 0);
+    EXPECT_EQ(tmux.Format("#{keypad_flag} #{keypad_cursor_flag} #{alternate_on}"), "1 1 1")
+        << (killed ? c.signal : "Q");
+    if (killed) ASSERT_EQ(std::system(("kill -" + std::string(c.signal) + " " + Pid(dir)).c_str()), 0);
     else tmux.SendKeys("q");
     ASSERT_TRUE(WaitForFile(dir / "R"));
-    EXPECT_EQ(dir.Read("R"), killed ? "143\n" : "255\n");
-    EXPECT_EQ(tmux.Format("#{keypad_flag} #{keypad_cursor_flag}"), "0 0") << killed;
+    EXPECT_EQ(dir.Read("R"), c.status);
+    // The cursor shown again and the shell's screen back.
+    EXPECT_EQ(tmux.Format("#{keypad_flag} #{keypad_cursor_flag} #{cursor_flag} #{alternate_on}"), "0 0 1 0")
+        << (killed ? c.signal : "Q");
   }
 }
 
