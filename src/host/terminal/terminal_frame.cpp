@@ -24,19 +24,14 @@ int TerminalWidth(const std::string& utf8) {
 
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
-void AppendColour(std::string& out, bool foreground, Rgb c, ColourDepth depth) {
-  out += foreground ? "38;" : "48;";
-  if (depth == ColourDepth::TrueColour) {
-    out += "2;";
-    AppendNumber(out, c.r);
-    out += ';';
-    AppendNumber(out, c.g);
-    out += ';';
-    AppendNumber(out, c.b);
-  } else {
-    out += "5;";
-    AppendNumber(out, Colour256(c));
-  }
+// A character, not a drawing symbol (box drawing, blocks, shapes, sextants):
+// its colours must stay apart.
+bool Legible(const std::string& text) {
+  if (text == " ") return false;
+  auto byte = [&](size_t i) { return i < text.size() ? static_cast<uint8_t>(text[i]) : 0; };
+  if (byte(0) == 0xE2 && byte(1) >= 0x94 && byte(1) <= 0x97) return false;  // U+2500-U+25FF
+  if (byte(0) == 0xF0 && byte(1) == 0x9F && (byte(2) == 0xAC || byte(2) == 0xAD)) return false;  // U+1FB00-
+  return true;
 }
 
 }  // namespace
@@ -162,7 +157,7 @@ std::string PaintFrame(const TermFrame* before, const TermFrame& after, int top,
   std::string out;
   int atRow = -1, atCol = -1;  // where the terminal's cursor stands, 0-based in the screen
   bool penKnown = false;
-  Rgb penFg, penBg;
+  TermPen pen;
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kCols; ++col) {
       const TermCell& cell = after.at(col, row);
@@ -179,17 +174,17 @@ std::string PaintFrame(const TermFrame* before, const TermFrame& after, int top,
         AppendNumber(out, left + col);
         out += 'H';
       }
-      if (!penKnown || penFg != cell.fg || penBg != cell.bg) {
+      TermPen cellPen = PenFor(cell.fg, cell.bg, Legible(cell.text), depth);
+      if (!penKnown || pen != cellPen) {
         out += "\x1b[";
-        if (!penKnown || penFg != cell.fg) AppendColour(out, true, cell.fg, depth);
-        if (!penKnown || penBg != cell.bg) {
-          if (!penKnown || penFg != cell.fg) out += ';';
-          AppendColour(out, false, cell.bg, depth);
+        if (!penKnown || pen.fg != cellPen.fg) AppendSgrColour(out, true, cellPen.fg, depth);
+        if (!penKnown || pen.bg != cellPen.bg) {
+          if (!penKnown || pen.fg != cellPen.fg) out += ';';
+          AppendSgrColour(out, false, cellPen.bg, depth);
         }
         out += 'm';
         penKnown = true;
-        penFg = cell.fg;
-        penBg = cell.bg;
+        pen = cellPen;
       }
       out += cell.text;
       atRow = row;
@@ -213,21 +208,6 @@ std::string PaintFrame(const TermFrame* before, const TermFrame& after, int top,
     out += "\x1b[?25l";
   }
   return out;
-}
-
-int Colour256(Rgb c) {
-  auto level = [](uint8_t v) { return v < 48 ? 0 : v < 115 ? 1 : (v - 35) / 40; };
-  static constexpr int kSteps[6] = {0, 95, 135, 175, 215, 255};
-  int r = level(c.r), g = level(c.g), b = level(c.b);
-  int cube = 16 + 36 * r + 6 * g + b;
-  auto dist = [&](int rr, int gg, int bb) {
-    return (rr - c.r) * (rr - c.r) + (gg - c.g) * (gg - c.g) + (bb - c.b) * (bb - c.b);
-  };
-  int cubeDist = dist(kSteps[r], kSteps[g], kSteps[b]);
-  int mean = (c.r + c.g + c.b) / 3;
-  int grey = mean < 8 ? 0 : mean > 238 ? 23 : (mean - 8) / 10;
-  int greyLevel = 8 + 10 * grey;
-  return dist(greyLevel, greyLevel, greyLevel) < cubeDist ? 232 + grey : cube;
 }
 
 }  // namespace host

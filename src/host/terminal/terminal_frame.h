@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/compositor.h"
+#include "host/terminal/terminal_colours.h"
 
 namespace host {
 
@@ -53,15 +54,11 @@ class GraphicCells {
 // graphic cells.
 TermFrame BuildFrame(const pc98::DisplayState& display, GraphicCells& graphics);
 
-enum class ColourDepth { TrueColour, Colours256 };
-
 // The bytes that turn the terminal showing `before` into showing `after`,
 // with the screen's top-left cell at the 1-based terminal position
-// (top, left); everything when `full` (after a clear).
+// (top, left); everything when `full` (after a clear). Colours are the
+// nearest the terminal has (terminal_colours.h).
 std::string PaintFrame(const TermFrame* before, const TermFrame& after, int top, int left,
                        ColourDepth depth);
-
-// The xterm 256-colour index nearest to a colour.
-int Colour256(Rgb c);
 
 }  // namespace host

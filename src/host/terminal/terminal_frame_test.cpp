@@ -124,6 +124,31 @@ TEST_F(TerminalFrame, Colours256) {
   EXPECT_NE(bytes.find("\x1b[38;5;231;48;5;16m"), std::string::npos);
 }
 
+// Each depth writes its own colour forms; a character over a graphic colour
+// the terminal cannot tell from the character's takes another colour.
+TEST_F(TerminalFrame, ColoursByTheTerminalsDepth) {
+  display.graphicOn = true;
+  display.analogue = true;
+  display.palette[0] = {12, 12, 12};  // light grey under everything
+  PutCell(0, 0, 'A', 0xE1);           // white
+  struct Case {
+    ColourDepth depth;
+    const char* pen;
+  };
+  const Case cases[] = {
+      {ColourDepth::TrueColour, "\x1b[38;2;255;255;255;48;2;204;204;204mA"},
+      {ColourDepth::Colours256, "\x1b[38;5;231;48;5;251mA"},
+      {ColourDepth::Colours16, "\x1b[97;47mA"},
+      {ColourDepth::Colours8, "\x1b[33;47mA"},  // white and light grey are both 47: yellow is next nearest
+      {ColourDepth::LinuxConsole, "\x1b[1;37;47mA"},
+  };
+  TermFrame f = Build();
+  for (const Case& c : cases) {
+    std::string bytes = PaintFrame(nullptr, f, 1, 1, c.depth);
+    EXPECT_EQ(bytes.substr(0, 6 + std::string(c.pen).size()), "\x1b[1;1H" + std::string(c.pen)) << int(c.depth);
+  }
+}
+
 TEST_F(TerminalFrame, GraphicsBecomeBlockSymbols) {
   display.graphicOn = true;
   display.analogue = true;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "host/script_feeder.h"
+#include "host/terminal/terminal_caps.h"
 #include "host/terminal/terminal_frame.h"
 #include "host/terminal/terminal_frontend.h"
 #include "host/terminal/terminal_input.h"
@@ -40,6 +42,8 @@ constexpr char kResetModes[] = "\x1b[0m\x1b[0 q\x1b[?25h";
 
 volatile sig_atomic_t gResized = 0;
 void OnResize(int) { gResized = 1; }
+volatile sig_atomic_t gContinued = 0;
+void OnContinue(int) { gContinued = 1; }
 
 // What the signal handlers need to put the terminal back: plain data, set
 // up before the handlers are installed.
@@ -48,6 +52,10 @@ struct Restore {
   termios modes{};
   char sequence[128] = {};
   size_t length = 0;
+  // The program's own: entered again when it is continued after a stop.
+  termios programModes{};
+  char enter[64] = {};
+  size_t enterLength = 0;
 };
 Restore gRestore;
 
@@ -78,13 +86,26 @@ void OnSignal(int sig) {
   raise(sig);
 }
 
-ColourDepth DetectDepth() {
-  const char* colorterm = std::getenv("COLORTERM");
-  if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
-    return ColourDepth::TrueColour;
-  if (tigetflag(const_cast<char*>("RGB")) > 0 || tigetflag(const_cast<char*>("Tc")) > 0)
-    return ColourDepth::TrueColour;
-  return ColourDepth::Colours256;
+// CTRL+Z from the shell's point of view (kill -TSTP): the terminal as it
+// was while stopped, the program's modes again once continued; the
+// continue handler asks for a full repaint.
+void OnStop(int sig) {
+  int saved = errno;
+  bool wasActive = gRestore.active;
+  RestoreTerminalNow();
+  signal(sig, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, sig);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(sig);  // stops here until continued
+  signal(sig, OnStop);
+  if (wasActive) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &gRestore.programModes);
+    WriteAll(gRestore.enter, gRestore.enterLength);
+    gRestore.active = true;
+  }
+  errno = saved;
 }
 
 class TerminalFrontend : public Frontend {
@@ -100,7 +121,8 @@ class TerminalFrontend : public Frontend {
       std::setlocale(LC_ALL, "C.UTF-8");
     if (tcgetattr(STDIN_FILENO, &gRestore.modes) != 0) return "cannot read the terminal's modes";
     const char* term = std::getenv("TERM");
-    std::string termName = term ? term : "";
+    if (!term || !*term) return "TERM is not set";
+    std::string termName = term;
     screen_ = newterm(nullptr, stdout, stdin);
     if (!screen_) return "cannot open the terminal (TERM=" + termName + ")";
     const char* cup = tigetstr(const_cast<char*>("cup"));
@@ -122,7 +144,10 @@ class TerminalFrontend : public Frontend {
     KeyDecoderModes modes;
     modes.erase = gRestore.modes.c_cc[VERASE] == 0x08 ? 0x08 : 0x7F;
     input_ = TerminalInput(modes);
-    depth_ = DetectDepth();
+    caps_ = DetectTerminalCaps();
+    depth_ = caps_.depth;
+    if (!caps_.alternateScreen) exitClear_ = TerminalString("clear", "\x1b[H\x1b[2J");
+    tcgetattr(STDIN_FILENO, &gRestore.programModes);
     ReadSize();
     PrepareRestore();
     for (int sig : kSignals) signal(sig, OnSignal);
@@ -130,6 +155,11 @@ class TerminalFrontend : public Frontend {
     resize.sa_handler = OnResize;  // no SA_RESTART: the wait for keys ends at once
     sigemptyset(&resize.sa_mask);
     sigaction(SIGWINCH, &resize, nullptr);
+    signal(SIGTSTP, OnStop);
+    struct sigaction continued {};
+    continued.sa_handler = OnContinue;  // no SA_RESTART either
+    sigemptyset(&continued.sa_mask);
+    sigaction(SIGCONT, &continued, nullptr);
     std::atexit(RestoreAtExit);
     open_ = true;  // the first presentation clears and paints everything
     return {};
@@ -164,10 +194,13 @@ class TerminalFrontend : public Frontend {
     endwin();
     delscreen(screen_);
     screen_ = nullptr;
+    WriteAll(exitClear_.data(), exitClear_.size());  // no alternate screen to leave
     gRestore.active = false;
     tcsetattr(STDIN_FILENO, TCSANOW, &gRestore.modes);
     for (int sig : kSignals) signal(sig, SIG_DFL);
     signal(SIGWINCH, SIG_DFL);
+    signal(SIGTSTP, SIG_DFL);
+    signal(SIGCONT, SIG_DFL);
   }
 
  private:
@@ -188,17 +221,27 @@ class TerminalFrontend : public Frontend {
   }
 
   void PrepareRestore() {
-    std::string seq = std::string(kResetModes) + keypadOff_;
-    if (const char* rmcup = tigetstr(const_cast<char*>("rmcup")); rmcup && rmcup != reinterpret_cast<char*>(-1))
-      seq += rmcup;
+    std::string seq = std::string(kResetModes) + keypadOff_ + TerminalString("rmcup", "") + exitClear_;
     gRestore.length = std::min(seq.size(), sizeof gRestore.sequence);
     std::memcpy(gRestore.sequence, seq.data(), gRestore.length);
+    std::string enter = TerminalString("smcup", "") + keypadOn_ + "\x1b[?25l";
+    gRestore.enterLength = std::min(enter.size(), sizeof gRestore.enter);
+    std::memcpy(gRestore.enter, enter.data(), gRestore.enterLength);
     gRestore.active = true;
   }
 
   // Presents the machine's screen: only what changed since the last time,
   // everything after a resize.
   void Present(bool full) {
+    if (gContinued) {
+      // After a stop the screen may show anything (the shell's, or nothing):
+      // the modes again (a stop that bypassed OnStop left them to the shell),
+      // the size as it is now, and everything painted.
+      gContinued = 0;
+      tcsetattr(STDIN_FILENO, TCSANOW, &gRestore.programModes);
+      ReadSize();
+      full = true;
+    }
     int rows = termRows_, cols = termCols_;
     bool fits = rows >= kRows && cols >= kCols;
     if (full || rows != rows_ || cols != cols_ || fits != fitted_) {
@@ -283,6 +326,7 @@ class TerminalFrontend : public Frontend {
       ReadSize();
       Present(true);
     }
+    if (gContinued) Present(false);
     bool gone = false;
     if (ready > 0 && (fd.revents & POLLIN)) {
       char buffer[256];
@@ -299,7 +343,9 @@ class TerminalFrontend : public Frontend {
   ScriptFeeder feeder_;
   SCREEN* screen_ = nullptr;
   bool open_ = false;
+  TerminalCaps caps_;  // linuxConsole: the symbols its fonts carry
   ColourDepth depth_ = ColourDepth::Colours256;
+  std::string exitClear_;  // the way out of a terminal without an alternate screen
   GraphicCells graphics_;
   std::optional<TermFrame> last_;
   std::vector<uint8_t> lastShown_;

@@ -1,0 +1,36 @@
+// What the terminal offers the display: its colours, whether it is the
+// Linux console (whose fonts carry few symbols), and whether it has an
+// alternate screen to leave on the way out. Read from TERM, COLORTERM and
+// the terminal's description.
+#pragma once
+
+#include <string_view>
+
+#include "host/terminal/terminal_colours.h"
+
+namespace host {
+
+struct TerminalCaps {
+  ColourDepth depth = ColourDepth::Colours256;
+  // The Linux console: 16 colours, and only the symbols its fonts carry
+  // (half and full blocks, shades, box drawing).
+  bool linuxConsole = false;
+  // Without one, the screen is cleared on the way out instead.
+  bool alternateScreen = true;
+};
+
+// The description's facts: `colours` is its `colors` number (negative when
+// it has none), `directColour` its RGB or Tc flag.
+struct TerminalDescription {
+  int colours = -1;
+  bool directColour = false;
+  bool alternateScreen = false;  // smcup and rmcup
+};
+
+TerminalCaps CapsFor(std::string_view term, std::string_view colorterm, const TerminalDescription& description);
+
+// The caps of the terminal ncurses has set up (after newterm), with TERM
+// and COLORTERM from the environment.
+TerminalCaps DetectTerminalCaps();
+
+}  // namespace host
