@@ -69,6 +69,10 @@ void TmuxSession::Resize(int cols, int rows) const {
   Tmux("resize-window -t t -x " + std::to_string(cols) + " -y " + std::to_string(rows));
 }
 
+void TmuxSession::PipeOutput(const std::string& path) const {
+  Tmux("pipe-pane -O -t t " + Quote("cat >> " + Quote(path)));
+}
+
 std::string TmuxSession::Format(const std::string& format) const {
   std::string out = Tmux("display-message -p -t t '" + format + "'");
   while (!out.empty() && out.back() == '\n') out.pop_back();

@@ -23,6 +23,8 @@ class TmuxSession {
   void Resize(int cols, int rows) const;
   // `stty -a` of the pane's terminal now, seen from outside.
   std::string PaneModes() const;
+  // Appends every byte the pane's programs write from now on to `path`.
+  void PipeOutput(const std::string& path) const;
   // A tmux format of the pane, such as "#{keypad_flag}", without its line end.
   std::string Format(const std::string& format) const;
 
