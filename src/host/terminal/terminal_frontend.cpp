@@ -92,7 +92,13 @@ void OnSignal(int sig) {
 void OnStop(int sig) {
   int saved = errno;
   bool wasActive = gRestore.active;
+  // The shell may have the terminal back already (it saw the rest of the
+  // job stop): the modes are put back all the same, not stopped for.
+  struct sigaction ignore {}, before {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGTTOU, &ignore, &before);
   RestoreTerminalNow();
+  sigaction(SIGTTOU, &before, nullptr);
   signal(sig, SIG_DFL);
   sigset_t stop;
   sigemptyset(&stop);
@@ -239,6 +245,7 @@ class TerminalFrontend : public Frontend {
       // the size as it is now, and everything painted.
       gContinued = 0;
       tcsetattr(STDIN_FILENO, TCSANOW, &gRestore.programModes);
+      WriteAll(gRestore.enter, gRestore.enterLength);
       ReadSize();
       full = true;
     }
