@@ -51,8 +51,15 @@ int main(int argc, char** argv) {
   DrawMainScreen();
   std::printf("main screen, %s look\n", textLook ? "text" : "graphic");
 
-  for (host::ColourDepth depth : {host::ColourDepth::TrueColour, host::ColourDepth::Colours256}) {
-    const char* name = depth == host::ColourDepth::TrueColour ? "truecolor" : "256 colours";
+  struct Depth {
+    host::ColourDepth depth;
+    const char* name;
+  };
+  for (auto [depth, name] : {Depth{host::ColourDepth::TrueColour, "truecolor"},
+                             Depth{host::ColourDepth::Colours256, "256 colours"},
+                             Depth{host::ColourDepth::Colours16, "16 colours"},
+                             Depth{host::ColourDepth::Colours8, "8 colours"},
+                             Depth{host::ColourDepth::LinuxConsole, "Linux console"}}) {
     std::printf("%s:\n", name);
     App.Record = AddressRecord{};  // as drawn: no preview yet
     ShowRecordPreview();

@@ -38,7 +38,12 @@ struct ShellRun {
 };
 
 TEST(TerminalStop, StoppedTheShellsTerminalContinuedTheWholeScreen) {
-  for (const char* look : {"/G", ""}) {
+  struct Case {
+    const char* look;
+    bool key;  // CTRL+Z typed, else SIGTSTP sent to the job
+  };
+  for (Case c : {Case{"/G", true}, Case{"", true}, Case{"/G", false}}) {
+    const char* look = c.look;
     ShellRun run(look);
     TmuxSession& tmux = run.tmux;
     std::string before;
@@ -47,10 +52,11 @@ TEST(TerminalStop, StoppedTheShellsTerminalContinuedTheWholeScreen) {
     std::string coloured = tmux.Capture(true);
     EXPECT_EQ(tmux.Format("#{keypad_flag} #{keypad_cursor_flag} #{alternate_on}"), "1 1 1") << look;
 
-    run.Signal("TSTP");
+    if (c.key) tmux.SendKeys("C-z");
+    else run.Signal("TSTP");
     std::string stopped;
-    ASSERT_TRUE(tmux.WaitForText("Stopped", stopped)) << look << stopped;
-    EXPECT_EQ(stopped.find("sequence"), std::string::npos) << look << stopped;
+    ASSERT_TRUE(tmux.WaitForText("Stopped", stopped)) << look << c.key << stopped;
+    EXPECT_EQ(stopped.find("sequence"), std::string::npos) << look << c.key << stopped;
     EXPECT_EQ(tmux.Format("#{keypad_flag} #{keypad_cursor_flag} #{cursor_flag} #{alternate_on}"), "0 0 1 0")
         << look;
 

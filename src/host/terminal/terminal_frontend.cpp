@@ -86,9 +86,9 @@ void OnSignal(int sig) {
   raise(sig);
 }
 
-// CTRL+Z from the shell's point of view (kill -TSTP): the terminal as it
-// was while stopped, the program's modes again once continued; the
-// continue handler asks for a full repaint.
+// CTRL+Z (or kill -TSTP): the terminal as it was while stopped, the
+// program's modes again once continued; the continue handler asks for a
+// full repaint.
 void OnStop(int sig) {
   int saved = errno;
   bool wasActive = gRestore.active;
@@ -142,6 +142,7 @@ class TerminalFrontend : public Frontend {
     raw();  // CTRL+S, CTRL+Q and CTRL+C are keys of the program
     noecho();
     nonl();
+    SuspendKeyOnly();
     curs_set(0);
     refresh();
     keypadOn_ = TerminalString("smkx", kKeypadOn);
@@ -213,6 +214,17 @@ class TerminalFrontend : public Frontend {
   static std::string TerminalString(const char* name, const char* fallback) {
     const char* s = tigetstr(const_cast<char*>(name));
     return s && s != reinterpret_cast<char*>(-1) ? s : fallback;
+  }
+
+  // The terminal's suspend key (CTRL+Z, a key the program does not use)
+  // stops kxcv as it stops any job; the other signal keys stay keys.
+  static void SuspendKeyOnly() {
+    termios modes{};
+    if (tcgetattr(STDIN_FILENO, &modes) != 0 || modes.c_cc[VSUSP] == _POSIX_VDISABLE) return;
+    modes.c_lflag |= ISIG;
+    modes.c_cc[VINTR] = _POSIX_VDISABLE;
+    modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
   }
 
   void ReadSize() {
