@@ -249,7 +249,7 @@ class TerminalFrontend : public Frontend {
   }
 
   // Presents the machine's screen: only what changed since the last time,
-  // everything after a resize.
+  // everything after a resize or a stop.
   void Present(bool full) {
     if (gContinued) {
       // After a stop the screen may show anything (the shell's, or nothing):
