@@ -97,6 +97,8 @@ TEST(TerminalKinds, OnlyTheColourFormsTheTerminalKnows) {
       if (std::string why = Unknown(params, c.forms, colours); !why.empty()) unknown.insert(why);
     EXPECT_TRUE(unknown.empty()) << name << ": " << *unknown.begin();
     EXPECT_GT(colours, 100) << name;  // the graphic look sets many colours
+    // The alternate screen where the terminal has one; the console has none.
+    EXPECT_EQ(bytes.find("\x1b[?1049h") != std::string::npos, c.forms != Forms::Console) << name;
     // The shell's screen after the program: the alternate screen left, or
     // on the Linux console (which has none) the program's screen cleared.
     ASSERT_TRUE(tmux.WaitFor([](const std::string& s) { return s.find("sequence") == std::string::npos; }, screen))

@@ -1,6 +1,14 @@
 #include "host/terminal/terminal_caps.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <ncurses.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace host {
 namespace {
@@ -39,6 +47,45 @@ TEST(TerminalCaps, ColoursFromTheDescriptionAndColorterm) {
 TEST(TerminalCaps, AlternateScreenFromTheDescription) {
   EXPECT_TRUE(CapsFor("xterm-256color", "", {256, false, true}).alternateScreen);
   EXPECT_FALSE(CapsFor("linux", "", {8, false, false}).alternateScreen);
+}
+
+// The descriptions installed on this system, read as the frontend reads
+// them once ncurses has loaded one.
+TEST(TerminalCaps, FromInstalledDescriptions) {
+  struct Case {
+    const char* term;
+    ColourDepth depth;
+    bool alternateScreen;
+  };
+  const Case cases[] = {
+      {"xterm", ColourDepth::Colours8, true},
+      {"xterm-256color", ColourDepth::Colours256, true},
+      {"screen-256color", ColourDepth::Colours256, true},
+      {"rxvt-unicode", ColourDepth::Colours16, true},  // 88 colours: the 16 forms are the ones it surely has
+      {"linux", ColourDepth::LinuxConsole, false},
+      {"vt100", ColourDepth::Colours8, false},
+  };
+  auto saved = [](const char* name) -> std::optional<std::string> {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  std::optional<std::string> term = saved("TERM"), colorterm = saved("COLORTERM");
+  unsetenv("COLORTERM");
+  int fd = open("/dev/null", O_WRONLY);
+  for (const Case& c : cases) {
+    setenv("TERM", c.term, 1);
+    int error = 0;
+    ASSERT_EQ(setupterm(c.term, fd, &error), OK) << c.term;
+    TerminalCaps caps = DetectTerminalCaps();
+    del_curterm(cur_term);
+    EXPECT_EQ(caps.depth, c.depth) << c.term;
+    EXPECT_EQ(caps.alternateScreen, c.alternateScreen) << c.term;
+    EXPECT_EQ(caps.linuxConsole, c.depth == ColourDepth::LinuxConsole) << c.term;
+  }
+  close(fd);
+  if (term) setenv("TERM", term->c_str(), 1);
+  else unsetenv("TERM");
+  if (colorterm) setenv("COLORTERM", colorterm->c_str(), 1);
 }
 
 }  // namespace
