@@ -1,0 +1,17 @@
+// Writes a host file whole or not at all: a temporary file beside it,
+// flushed to disk, then renamed over it, so that a failure leaves the old
+// file as it was.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// An error text naming the file and the system's reason, empty when written.
+std::string ReplaceFile(const std::string& path, std::string_view bytes);
+
+// The whole file in `bytes`; an error text, empty when read.
+std::string ReadWholeFile(const std::string& path, std::string& bytes);
+
+}  // namespace host
