@@ -48,16 +48,18 @@ CsvRows ReadCsvRows(std::string_view bytes, bool blanksAroundFields) {
     if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
       c.lineStarts.push_back(i + 1);
   csv_parser parser;
-  csv_init(&parser, CSV_STRICT_FINI | CSV_APPEND_NULL);
+  csv_init(&parser, CSV_APPEND_NULL);
   if (!blanksAroundFields) csv_set_space_func(&parser, NoBlanks);
   // One byte at a time, so that each field knows where it began.
   for (c.pos = 0; c.pos < bytes.size(); ++c.pos)
     csv_parse(&parser, bytes.data() + c.pos, 1, OnField, OnRowEnd, &c);
   c.pos = bytes.size();
   size_t quoteStart = c.fieldStart;
+  // Lenient while reading, as spreadsheets are; strict at the end only, where
+  // libcsv then fails on exactly one thing: a quoted field still open.
+  csv_set_opts(&parser, CSV_APPEND_NULL | CSV_STRICT | CSV_STRICT_FINI);
   if (csv_fini(&parser, OnField, OnRowEnd, &c) != 0) {
     c.out.openQuoteLine = c.LineOf(quoteStart);
-    // Without CSV_STRICT_FINI, to hand over what was read.
     csv_set_opts(&parser, CSV_APPEND_NULL);
     csv_fini(&parser, OnField, OnRowEnd, &c);
   }
