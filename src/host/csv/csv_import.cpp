@@ -69,6 +69,8 @@ ImportResult ImportCsvText(std::string_view bytes, const std::string& name, CsvE
       if (i < row.size()) {
         f = MakeProgramField(row[i].text, source, replace);
         for (const FieldIssue& issue : f.issues) {
+          // A file in another encoding would be all errors: the first says where.
+          if (issue.kind == FieldIssueKind::BadBytes && badBytes) continue;
           r.messages.push_back(Where(name, row[i].line, i + 1) + DescribeIssue(issue));
           if (issue.kind == FieldIssueKind::NoSjisForm) ++unconvertible;
           if (issue.kind == FieldIssueKind::BadBytes) badBytes = true;

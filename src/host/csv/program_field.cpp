@@ -145,7 +145,9 @@ std::string DescribeIssue(const FieldIssue& issue) {
     case FieldIssueKind::Replaced:
       return issue.detail + " has no Shift-JIS form, written as \xE3\x80\x93";
     case FieldIssueKind::BadBytes:
-      return "bytes " + issue.detail + " are no character of the file's encoding";
+      return (issue.detail.find(' ') == std::string::npos ? "byte " + issue.detail + " is"
+                                                           : "bytes " + issue.detail + " are") +
+             " no character of the file's encoding";
     case FieldIssueKind::Quote:
       return "a double quote, which the program's CSV cannot hold, written as '";
     case FieldIssueKind::LineBreak:
