@@ -25,6 +25,12 @@ std::vector<std::string> Listing(const TempDir& dir) {
 
 const std::string kOld = "\"old\"\r\n";
 
+// The program's CSV of these rows, as UTF-8: every row seven fields.
+std::string Program(std::vector<Entry> rows) {
+  for (Entry& row : rows) row.resize(7);
+  return CsvFile(rows);
+}
+
 TEST(CsvCommands, ImportReportsAndRefusals) {
   const struct {
     const char* name;
@@ -34,7 +40,7 @@ TEST(CsvCommands, ImportReportsAndRefusals) {
     std::string err;
     std::string written;  // UTF-8; kOld when the destination must be untouched
   } cases[] = {
-      {"clean", "ﾔﾏﾀﾞ,山田\n", {}, 0, "", "\"ﾔﾏﾀﾞ\",\"山田\"\r\n"},
+      {"clean", "ﾔﾏﾀﾞ,山田\n", {}, 0, "", Program({{"ﾔﾏﾀﾞ", "山田"}})},
       {"emoji refused", "a,b\nc,x😀\n", {}, 1,
        "kxcv: in.csv:2:2: 😀 (U+1F600) has no Shift-JIS form\n"
        "kxcv: in.csv: 1 character has no Shift-JIS form; nothing written (--csv-replace writes 〓 instead)\n",
@@ -46,16 +52,16 @@ TEST(CsvCommands, ImportReportsAndRefusals) {
        kOld},
       {"replaced on request", "a,b\nc,x😀\n", {"--csv-replace"}, 0,
        "kxcv: in.csv:2:2: 😀 (U+1F600) has no Shift-JIS form, written as 〓\n",
-       "\"a\",\"b\"\r\n\"c\",\"x〓\"\r\n"},
+       Program({{"a", "b"}, {"c", "x〓"}})},
       {"quote and line break", "\"say \"\"hi\"\"\",\"1\r\n2\"\n", {}, 0,
        "kxcv: in.csv:1:1: a double quote, which the program's CSV cannot hold, written as '\n"
        "kxcv: in.csv:1:1: a double quote, which the program's CSV cannot hold, written as '\n"
        "kxcv: in.csv:1:2: a line break, which the program's CSV cannot hold, written as a space\n",
-       "\"say 'hi'\",\"1 2\"\r\n"},
+       Program({{"say 'hi'", "1 2"}})},
       {"cut at 48 bytes before a kanji", "x\n" + std::string(47, 'a') + "東京\n", {}, 0,
        "kxcv: in.csv:2:1: 51 bytes in Shift-JIS, cut to the 48 the program keeps; dropped: \"東京\"\n",
-       "\"x\"\r\n\"" + std::string(47, 'a') + "\"\r\n"},
-      {"header dropped", "Name,Tel\n山田,03\n", {"--csv-header"}, 0, "", "\"山田\",\"03\"\r\n"},
+       Program({{"x"}, {std::string(47, 'a')}})},
+      {"header dropped", "Name,Tel\n山田,03\n", {"--csv-header"}, 0, "", Program({{"山田", "03"}})},
       {"empty file", "", {}, 1, "kxcv: in.csv: no entries; nothing written\n", kOld},
       {"open quote", "a\n\"b\n", {}, 1, "kxcv: in.csv:2: a quoted field has no closing quote; nothing written\n",
        kOld},
@@ -89,7 +95,12 @@ TEST(CsvCommands, DefaultNames) {
   dir.Write("book.csv", "ﾔﾏﾀﾞ,山田\n");
   KxcvResult r = Kxcv(dir, {"--import-csv=book.csv"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(dir.Read("KXmadd.K3"), Utf8ToSjisText("\"ﾔﾏﾀﾞ\",\"山田\"\r\n"));
+  EXPECT_EQ(dir.Read("KXmadd.K3"), Utf8ToSjisText(Program({{"ﾔﾏﾀﾞ", "山田"}})));
+  // Ready for the program, whatever the number of columns.
+  r = Kxcv(dir, {"--batch", "/M0"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  Entry entry = {Utf8ToSjisText("ﾔﾏﾀﾞ"), Utf8ToSjisText("山田"), "", "", "", "", ""};
+  EXPECT_EQ(dir.Read("KXmadd.DAT"), DataFile({entry}));
 
   // Address data is exported through the program's own conversion.
   dir.Write("住所録/住所.DAT", DataFile({SampleEntry(1)}));

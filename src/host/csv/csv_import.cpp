@@ -57,8 +57,10 @@ ImportResult ImportCsvText(std::string_view bytes, const std::string& name, CsvE
         reportedWide = true;
       }
     }
-    width = kProgramColumns;
   }
+  // Every line gets all seven: the program's reader needs a field for each
+  // column its edit sequence names, and passes over those it does not.
+  width = kProgramColumns;
 
   int unconvertible = 0;
   bool badBytes = false;

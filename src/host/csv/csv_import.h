@@ -1,6 +1,6 @@
 // --import-csv: a CSV file as spreadsheets, scripts and address books write
 // it, made into the program's CSV form (Shift-JIS, every field quoted, no
-// quote inside, CR LF).
+// quote inside, CR LF), seven fields a line.
 #pragma once
 
 #include <string>

@@ -9,6 +9,17 @@ namespace {
 
 std::string Sjis(std::string_view utf8) { return pc98::Utf8ToSjis(utf8).value(); }
 
+// The program's CSV of these rows, as UTF-8: every row seven fields.
+std::string Program(std::vector<std::vector<std::string>> rows) {
+  std::string text;
+  for (auto& row : rows) {
+    row.resize(kProgramColumns);
+    for (size_t i = 0; i < row.size(); ++i) text += (i ? ",\"" : "\"") + row[i] + "\"";
+    text += "\r\n";
+  }
+  return text;
+}
+
 ImportResult Import(std::string_view bytes, CsvEncoding encoding = CsvEncoding::Auto,
                     bool header = false, bool replace = false) {
   return ImportCsvText(bytes, "in.csv", encoding, header, replace);
@@ -23,17 +34,17 @@ struct ImportCase {
 
 TEST(CsvImport, WritesTheProgramsForm) {
   const ImportCase cases[] = {
-      {"bare fields", "山田,太郎\n", "\"山田\",\"太郎\"\r\n"},
-      {"quoted and bare", "\"山田\",太郎\r\n", "\"山田\",\"太郎\"\r\n"},
-      {"embedded comma", "\"東京都,港区\",x\n", "\"東京都,港区\",\"x\"\r\n"},
-      {"short rows padded to the widest", "a,b,c\nd\n,e\n",
-       "\"a\",\"b\",\"c\"\r\n\"d\",\"\",\"\"\r\n\"\",\"e\",\"\"\r\n"},
-      {"empty first and last columns", ",東京,\n", "\"\",\"東京\",\"\"\r\n"},
-      {"no final line end", "a\nb", "\"a\"\r\n\"b\"\r\n"},
-      {"BOM", "\xEF\xBB\xBF" "東京,x\n", "\"東京\",\"x\"\r\n"},
-      {"BOM and plain ASCII", "\xEF\xBB\xBF" "a\n", "\"a\"\r\n"},
-      {"header dropped", "Read,Name\nﾔﾏﾀﾞ,山田\n", "\"ﾔﾏﾀﾞ\",\"山田\"\r\n", true},
-      {"blanks are data", " a , b \n", "\" a \",\" b \"\r\n"},
+      {"bare fields", "山田,太郎\n", Program({{"山田", "太郎"}})},
+      {"quoted and bare", "\"山田\",太郎\r\n", Program({{"山田", "太郎"}})},
+      {"embedded comma", "\"東京都,港区\",x\n", Program({{"東京都,港区", "x"}})},
+      {"short rows padded to seven", "a,b,c\nd\n,e\n",
+       Program({{"a", "b", "c"}, {"d"}, {"", "e"}})},
+      {"empty first and last columns", ",東京,\n", Program({{"", "東京", ""}})},
+      {"no final line end", "a\nb", Program({{"a"}, {"b"}})},
+      {"BOM", "\xEF\xBB\xBF" "東京,x\n", Program({{"東京", "x"}})},
+      {"BOM and plain ASCII", "\xEF\xBB\xBF" "a\n", Program({{"a"}})},
+      {"header dropped", "Read,Name\nﾔﾏﾀﾞ,山田\n", Program({{"ﾔﾏﾀﾞ", "山田"}}), true},
+      {"blanks are data", " a , b \n", Program({{" a ", " b "}})},
   };
   for (const ImportCase& c : cases) {
     ImportResult r = Import(c.source, CsvEncoding::Auto, c.header);
@@ -46,7 +57,7 @@ TEST(CsvImport, WritesTheProgramsForm) {
 TEST(CsvImport, EncodingDetectedOrForced) {
   std::string utf8 = "東京,ｱ\n";
   std::string sjis = Sjis(utf8);
-  std::string want = Sjis("\"東京\",\"ｱ\"\r\n");
+  std::string want = Sjis(Program({{"東京", "ｱ"}}));
   EXPECT_EQ(Import(utf8).text, want);
   EXPECT_EQ(Import(sjis).text, want);
   EXPECT_EQ(Import(utf8, CsvEncoding::Utf8).text, want);
@@ -73,7 +84,7 @@ TEST(CsvImport, CharactersWithoutShiftJisRefuseWithLineAndColumn) {
                         }));
   r = Import(source, CsvEncoding::Auto, false, true);
   EXPECT_FALSE(r.refused);
-  EXPECT_EQ(r.text, Sjis("\"a\",\"b\",\"\"\r\n\"x y\",\"東京〓\",\"c\"\r\n"));
+  EXPECT_EQ(r.text, Sjis(Program({{"a", "b"}, {"x y", "東京〓", "c"}})));
   ASSERT_EQ(r.messages.size(), 2u);
   EXPECT_EQ(r.messages[1], "in.csv:3:2: 😀 (U+1F600) has no Shift-JIS form, written as 〓");
 }
@@ -96,12 +107,12 @@ TEST(CsvImport, AnOpenQuoteIsRefused) {
 TEST(CsvImport, ColumnsPastTheSeventhAreLeftOutAndSaid) {
   ImportResult r = Import("1,2,3,4,5,6,7,8,9\n1,2,3,4,5,6,7\n");
   EXPECT_FALSE(r.refused);
-  EXPECT_EQ(r.text, "\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\"\r\n\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\"\r\n");
+  EXPECT_EQ(r.text, Program({{"1", "2", "3", "4", "5", "6", "7"}, {"1", "2", "3", "4", "5", "6", "7"}}));
   EXPECT_EQ(r.messages, std::vector<std::string>{
                             "in.csv:1:8: the program reads 7 columns; columns 8 to 9 are not written"});
   // Empty columns past the seventh lose nothing and say nothing.
   r = Import("1,2,3,4,5,6,7,,\n");
-  EXPECT_EQ(r.text, "\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\"\r\n");
+  EXPECT_EQ(r.text, Program({{"1", "2", "3", "4", "5", "6", "7"}}));
   EXPECT_TRUE(r.messages.empty());
 }
 
