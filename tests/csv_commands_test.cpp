@@ -168,6 +168,8 @@ TEST(CsvCommands, OptionsOutOfPlaceAreHostErrors) {
       {"--import-csv=a.csv", "--csv-bom"},
       {"--import-csv=a.csv", "--csv-encoding=latin1"},
       {"--import-csv="},
+      {"--import-csv=a.csv", "--batch"},
+      {"--export-csv=b.K3", "/M0"},
   };
   for (const auto& args : cases) {
     TempDir dir;

@@ -83,6 +83,8 @@ std::string CheckCsvOptions(const Options& o) {
   bool import = !o.importCsv.empty();
   bool exportCsv = !o.exportCsv.empty();
   if (import && exportCsv) return "--import-csv and --export-csv cannot be given together";
+  if ((import || exportCsv) && (o.batch || o.dumpStartup || !o.programArgs.empty()))
+    return "--import-csv and --export-csv run alone: no --batch, --dump-startup or program arguments";
   if (!import && !exportCsv) {
     if (!o.output.empty() || o.csvHeader) return "--output and --csv-header need --import-csv or --export-csv";
   }
