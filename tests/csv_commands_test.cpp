@@ -191,3 +191,27 @@ TEST(CsvCommands, HelpListsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The address manager lets a note hold a double quote; the program writes
+// it into its CSV unchanged, and the export still gives it back whole.
+TEST(CsvCommands, AQuoteInAddressDataComesThroughTheExport) {
+  TempDir dir;
+  Entry entry = SampleEntry(2);
+  entry[6] = "say \"hi\", \"there\"";
+  dir.Write("KXmadd.DAT", DataFile({entry}));
+  KxcvResult r = Kxcv(dir, {"--export-csv=KXmadd.DAT"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::string out;
+  ASSERT_EQ(RunPython(dir.path(),
+                      "import csv\n"
+                      "rows = list(csv.reader(open('KXmadd.utf8.csv', encoding='utf-8', newline=''), strict=True))\n"
+                      "open('back.tsv', 'w', encoding='utf-8').writelines('\\t'.join(r) + '\\n' for r in rows)\n",
+                      out),
+            0)
+      << out;
+  EXPECT_EQ(FromTabRows(dir.Read("back.tsv")), EntriesToUtf8({entry}));
+}
+
+}  // namespace

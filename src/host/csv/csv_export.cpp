@@ -68,6 +68,56 @@ std::string ConvertAddressData(const std::string& source, const char* argv0, std
   return error;
 }
 
+// The program's CSV a line at a time, as DOS text (a byte 1Ah ends it). A
+// line as the program writes it, "a","b", is split at its "," only: the
+// program writes a field's double quote unchanged, and an address data file
+// may hold one. Other lines (blanks around fields, empty fields without
+// quotes) are read as the program's reader allows. `columns`: the number of
+// fields every line has, when the program wrote them (0: not known); a line
+// that splits into that many is taken as written, blanks and all.
+std::vector<CsvRow> ProgramCsvRows(std::string_view text, size_t columns) {
+  text = text.substr(0, text.find('\x1A'));
+  std::vector<CsvRow> rows;
+  int number = 0;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) continue;
+    bool written = line.size() >= 2 && line.front() == '"' && line.back() == '"';
+    // A comma next to a quote, across blanks or not, separates fields; as
+    // written, every such comma stands between two quotes with no blanks.
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    for (size_t i = 0; written && i < line.size(); ++i) {
+      if (line[i] != ',') continue;
+      size_t left = i, right = i + 1;
+      while (left > 0 && blank(line[left - 1])) --left;
+      while (right < line.size() && blank(line[right])) ++right;
+      bool quoteLeft = left > 0 && line[left - 1] == '"';
+      bool quoteRight = right < line.size() && line[right] == '"';
+      bool exact = quoteLeft && quoteRight && left == i && right == i + 1;
+      if ((quoteLeft || quoteRight) && !exact) written = false;
+    }
+    CsvRow row;
+    if (line.size() >= 2 && line.front() == '"' && line.back() == '"') {
+      std::string_view rest = line.substr(1, line.size() - 2);
+      for (size_t sep; (sep = rest.find("\",\"")) != std::string_view::npos; rest.remove_prefix(sep + 3))
+        row.push_back({std::string(rest.substr(0, sep)), number});
+      row.push_back({std::string(rest), number});
+      if (!written && row.size() != columns) row.clear();
+    }
+    if (row.empty()) {
+      CsvRows read = ReadCsvRows(line, true);
+      if (!read.rows.empty()) row = std::move(read.rows[0]);
+      for (CsvField& f : row) f.line = number;
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
 }  // namespace
 
 const char kExportHeader[] = "Read,Name,Post,Tel1,Tel2,Addr,Note";
@@ -82,10 +132,10 @@ std::string DefaultExportName(const std::string& source) {
   return p.string();
 }
 
-ExportResult ExportCsvText(std::string_view programCsv, const std::string& name, bool header, bool bom) {
+ExportResult ExportCsvText(std::string_view programCsv, const std::string& name, bool header, bool bom,
+                           size_t columns) {
   ExportResult r;
-  // The program's reader lets blanks stand around its fields.
-  CsvRows rows = ReadCsvRows(programCsv, true);
+  std::vector<CsvRow> rows = ProgramCsvRows(programCsv, columns);
   std::vector<std::vector<std::string>> table;
   if (header) {
     std::vector<std::string> names;
@@ -95,7 +145,7 @@ ExportResult ExportCsvText(std::string_view programCsv, const std::string& name,
     names.emplace_back(all);
     table.push_back(names);
   }
-  for (const CsvRow& row : rows.rows) {
+  for (const CsvRow& row : rows) {
     std::vector<std::string> fields;
     for (size_t i = 0; i < row.size(); ++i) {
       int bad = 0;
@@ -124,9 +174,14 @@ int ExportCsvFile(const Options& options, const char* argv0) {
   std::string destination = options.output.empty() ? DefaultExportName(source) : options.output;
   std::string bytes;
   std::string error = ReadWholeFile(source, bytes);
-  if (error.empty() && LooksLikeAddressData(bytes)) error = ConvertAddressData(source, argv0, bytes);
+  // The program writes all seven fields of address data.
+  size_t columns = 0;
+  if (error.empty() && LooksLikeAddressData(bytes)) {
+    error = ConvertAddressData(source, argv0, bytes);
+    columns = 7;
+  }
   if (error.empty()) {
-    ExportResult r = ExportCsvText(bytes, source, options.csvHeader, options.csvBom);
+    ExportResult r = ExportCsvText(bytes, source, options.csvHeader, options.csvBom, columns);
     for (const std::string& m : r.messages) std::fprintf(stderr, "kxcv: %s\n", m.c_str());
     error = ReplaceFile(destination, r.text);
   }

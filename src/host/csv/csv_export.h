@@ -20,8 +20,11 @@ struct ExportResult {
 };
 
 // Every field quoted, CR LF, rows padded to the widest; bytes that are no
-// Shift-JIS character become U+FFFD and are reported.
-ExportResult ExportCsvText(std::string_view programCsv, const std::string& name, bool header, bool bom);
+// Shift-JIS character become U+FFFD and are reported. `columns`: how many
+// fields the program wrote on every line (0: not known), which settles a
+// line whose fields hold quotes beside commas.
+ExportResult ExportCsvText(std::string_view programCsv, const std::string& name, bool header, bool bom,
+                           size_t columns = 0);
 
 // An address data file begins with an entry's separator line (";---") or
 // the end line; the program's CSV begins with a quoted field.

@@ -18,6 +18,12 @@ TEST(CsvExport, EveryFieldQuotedCrLf) {
   } cases[] = {
       {"plain", "\"山田\",\"\",\"a,b\"\r\n", false, false, "\"山田\",\"\",\"a,b\"\r\n"},
       {"blanks around the program's fields", "\"a\" , \"b\"\r\n", false, false, "\"a\",\"b\"\r\n"},
+      {"a quote the program wrote unchanged", "\"say \"hi\"\",\"b\"\r\n", false, false,
+       "\"say \"\"hi\"\"\",\"b\"\r\n"},
+      {"unquoted empty fields", "\"a\",,\"c\"\r\n", false, false, "\"a\",\"\",\"c\"\r\n"},
+      {"commas inside", "\"a,b\",\"c\"\r\n", false, false, "\"a,b\",\"c\"\r\n"},
+      {"LF lines and 1Ah ends the file", "\"a\"\n\n\"b\"\r\n\x1A\"c\"\r\n", false, false,
+       "\"a\"\r\n\"b\"\r\n"},
       {"rows padded", "\"a\",\"b\"\r\n\"c\"\r\n", false, false, "\"a\",\"b\"\r\n\"c\",\"\"\r\n"},
       {"BOM", "\"a\"\r\n", false, true, "\xEF\xBB\xBF\"a\"\r\n"},
       {"header", "\"ﾔﾏﾀﾞ\",\"山田\",\"1\",\"2\",\"3\",\"4\",\"5\"\r\n", true, false,
@@ -32,6 +38,16 @@ TEST(CsvExport, EveryFieldQuotedCrLf) {
     EXPECT_EQ(r.text, c.csv) << c.name;
     EXPECT_TRUE(r.messages.empty()) << c.name;
   }
+}
+
+TEST(CsvExport, FieldsOfAKnownCountSettleQuotesBesideCommas) {
+  std::string line = "\"a\",\"say \"hi\", \"there\"\",\"c\"\r\n";
+  EXPECT_EQ(ExportCsvText(line, "in.K3", false, false, 3).text,
+            "\"a\",\"say \"\"hi\"\", \"\"there\"\"\",\"c\"\r\n");
+  // Without the count the blanks beside the comma make it a separator, so
+  // the line no longer reads as three fields.
+  EXPECT_NE(ExportCsvText(line, "in.K3", false, false).text,
+            ExportCsvText(line, "in.K3", false, false, 3).text);
 }
 
 TEST(CsvExport, ABrokenCharacterBecomesAReplacementAndIsSaid) {
