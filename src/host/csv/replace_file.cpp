@@ -18,10 +18,12 @@ std::string ReplaceFile(const std::string& path, std::string_view bytes) {
   std::string temp = dir + "." + base + ".XXXXXX";
   int fd = mkstemp(temp.data());
   if (fd < 0) return path + ": cannot be written: " + std::strerror(errno);
-  // mkstemp makes the file private; give it the mode any new file gets.
+  // mkstemp makes the file private; give it the old file's mode, or the
+  // mode any new file gets.
   mode_t mask = umask(0);
   umask(mask);
-  fchmod(fd, 0666 & ~mask);
+  struct stat old;
+  fchmod(fd, stat(path.c_str(), &old) == 0 ? old.st_mode & 07777 : 0666 & ~mask);
   int error = 0;
   for (size_t done = 0; done < bytes.size() && !error;) {
     ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);

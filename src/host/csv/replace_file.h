@@ -1,6 +1,7 @@
 // Writes a host file whole or not at all: a temporary file beside it,
 // flushed to disk, then renamed over it, so that a failure leaves the old
-// file as it was.
+// file as it was. No backup is kept: the old file is what the command
+// read or wrote before, and the program's conversion keeps its own.
 #pragma once
 
 #include <string>
