@@ -74,29 +74,32 @@ ProgramField MakeProgramField(std::string_view text, SourceEncoding encoding, bo
   std::vector<size_t> ends;  // where each written character ends, for the cut
   std::string dropped;       // UTF-8 of the characters past the cut
   std::string whole;         // every character, for the length before the cut
+  // True when the character is kept, false when the cut drops it.
   auto put = [&](std::string_view sjis, std::string_view utf8) {
+    whole += sjis;
     if (f.sjis.size() + sjis.size() <= kProgramFieldBytes && dropped.empty()) {
       f.sjis += sjis;
-    } else {
-      dropped += utf8;
+      return true;
     }
-    whole += sjis;
+    dropped += utf8;
+    return false;
+  };
+  // A change is told only for what is written; the cut tells the rest.
+  auto changed = [&](bool kept, FieldIssueKind kind, std::string detail) {
+    if (kept) f.issues.push_back({kind, std::move(detail), 0});
   };
   while (!text.empty()) {
     unsigned char c = static_cast<unsigned char>(text[0]);
     if (c < 0x80) {
       text.remove_prefix(1);
       if (c == '"') {
-        f.issues.push_back({FieldIssueKind::Quote, "\"", 0});
-        put("'", "'");
+        changed(put("'", "'"), FieldIssueKind::Quote, "\"");
       } else if (c == '\r' || c == '\n') {
         if (c == '\r' && !text.empty() && text[0] == '\n') text.remove_prefix(1);
-        f.issues.push_back({FieldIssueKind::LineBreak, "", 0});
-        put(" ", " ");
+        changed(put(" ", " "), FieldIssueKind::LineBreak, "");
       } else if (c < 0x20 && c != '\t') {
         // 1Ah would end the file for the program; the others mean nothing in an address.
-        f.issues.push_back({FieldIssueKind::Control, Hex(std::string_view(text.data() - 1, 1)), 0});
-        put(" ", " ");
+        changed(put(" ", " "), FieldIssueKind::Control, Hex(std::string_view(text.data() - 1, 1)));
       } else {
         char one = static_cast<char>(c);
         put(std::string_view(&one, 1), std::string_view(&one, 1));
@@ -116,8 +119,8 @@ ProgramField MakeProgramField(std::string_view text, SourceEncoding encoding, bo
       if (sjis && !sjis->empty()) {
         put(*sjis, ch);
       } else if (replace) {
-        f.issues.push_back({FieldIssueKind::Replaced, std::string(ch) + " (" + CodePoint(ch) + ")", 0});
-        put(kGetaMark, "\xE3\x80\x93");
+        changed(put(kGetaMark, "\xE3\x80\x93"), FieldIssueKind::Replaced,
+                std::string(ch) + " (" + CodePoint(ch) + ")");
       } else {
         f.issues.push_back({FieldIssueKind::NoSjisForm, std::string(ch) + " (" + CodePoint(ch) + ")", 0});
       }

@@ -48,7 +48,9 @@ TEST(ProgramField, FromUtf8) {
       {"cut before a kanji at byte 48", "a" + Repeat("東", 24), false, "a" + Repeat("東", 23), {K::Cut}},
       {"47 bytes and a kanji", Repeat("x", 47) + "東", false, Repeat("x", 47), {K::Cut}},
       {"48 one-byte kana", Repeat("ｱ", 49), false, Repeat("ｱ", 48), {K::Cut}},
-      {"〓 counts two bytes", Repeat("x", 47) + "😀", true, Repeat("x", 47), {K::Replaced, K::Cut}},
+      {"〓 counts two bytes", Repeat("x", 47) + "😀", true, Repeat("x", 47), {K::Cut}},
+      {"a quote past the cut is only cut", Repeat("x", 48) + "\"", false, Repeat("x", 48), {K::Cut}},
+      {"a quote at byte 48 is written", Repeat("x", 47) + "\"", false, Repeat("x", 47) + "'", {K::Quote}},
   };
   for (const FieldCase& c : cases) {
     ProgramField f = MakeProgramField(c.utf8, SourceEncoding::Utf8, c.replace);
