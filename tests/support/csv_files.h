@@ -13,8 +13,8 @@
 // "<not the program's form: LINE>", so that a comparison shows it.
 std::vector<Entry> ProgramCsvEntries(const std::string& csv);
 
-// Exact conversions; a byte sequence that does not convert aborts the test
-// helper with "<no conversion>".
+// Exact conversions; text that does not convert gives "<no conversion>",
+// which no expected value holds.
 std::string SjisToUtf8Text(std::string_view sjis);
 std::string Utf8ToSjisText(std::string_view utf8);
 std::vector<Entry> EntriesToUtf8(const std::vector<Entry>& sjis);
