@@ -39,11 +39,18 @@ std::unique_ptr<Frontend> MakeHeadlessFrontend(KeyScript script, SnapshotWriter 
 using FrontendMaker =
     std::function<std::unique_ptr<Frontend>(KeyScript script, SnapshotWriter snapshots, std::string& error)>;
 
+// --import-csv or --export-csv: runs the one the options name and gives
+// kxcv's exit status. It lives with libcsv in its own library.
+struct Options;
+using CsvCommand = std::function<int(const Options& options, const char* argv0)>;
+
 // What kxcv's main links in beyond this library: the frontends with outside
-// libraries and the snapshot writer. A maker left empty is not built in.
+// libraries, the snapshot writer and the CSV commands. A part left empty is
+// not built in.
 struct HostParts {
   FrontendMaker terminal;
   SnapshotWriter snapshots;
+  CsvCommand csv;
 };
 
 // Connects the frontend to the keyboard BIOS for the run; a script that

@@ -82,6 +82,13 @@ int RunLauncher(int argc, char** argv, char** environment, const HostParts& part
     std::puts("kxcv " KXCV_VERSION);
     return 0;
   }
+  if (!options.importCsv.empty() || !options.exportCsv.empty()) {
+    if (!parts.csv) {
+      Complain("the CSV commands are not built in");
+      return kExitHostError;
+    }
+    return parts.csv(options, argc > 0 ? argv[0] : nullptr);
+  }
   KeyScript script;
   std::string error = LoadKeyScript(options.keys, script);
   if (!error.empty()) {

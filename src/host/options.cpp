@@ -51,9 +51,46 @@ std::string ParseOne(std::string_view arg, Options& o) {
         kib > msdos::kMaxFreeKib)
       return "--memory takes a whole number of KiB from 0 to " + std::to_string(msdos::kMaxFreeKib);
     o.memoryKib = kib;
+  } else if (TakeValue(arg, "--import-csv=", value)) {
+    if (value.empty()) return "--import-csv needs a file name";
+    o.importCsv = value;
+  } else if (TakeValue(arg, "--export-csv=", value)) {
+    if (value.empty()) return "--export-csv needs a file name";
+    o.exportCsv = value;
+  } else if (TakeValue(arg, "--output=", value)) {
+    if (value.empty()) return "--output needs a file name";
+    o.output = value;
+  } else if (TakeValue(arg, "--csv-encoding=", value)) {
+    if (value == "auto") o.csvEncoding = CsvEncoding::Auto;
+    else if (value == "utf-8") o.csvEncoding = CsvEncoding::Utf8;
+    else if (value == "cp932") o.csvEncoding = CsvEncoding::Cp932;
+    else return "unknown CSV encoding '" + value + "' (auto, utf-8 or cp932)";
+  } else if (arg == "--csv-header") {
+    o.csvHeader = true;
+  } else if (arg == "--csv-bom") {
+    o.csvBom = true;
+  } else if (arg == "--csv-replace") {
+    o.csvReplace = true;
   } else {
     return "unknown option '" + std::string(arg) + "' (see kxcv --help)";
   }
+  return {};
+}
+
+// The CSV options belong to one command each; given elsewhere they would
+// be ignored without a word.
+std::string CheckCsvOptions(const Options& o) {
+  bool import = !o.importCsv.empty();
+  bool exportCsv = !o.exportCsv.empty();
+  if (import && exportCsv) return "--import-csv and --export-csv cannot be given together";
+  if ((import || exportCsv) && (o.batch || o.dumpStartup || !o.programArgs.empty()))
+    return "--import-csv and --export-csv run alone: no --batch, --dump-startup or program arguments";
+  if (!import && !exportCsv) {
+    if (!o.output.empty() || o.csvHeader) return "--output and --csv-header need --import-csv or --export-csv";
+  }
+  if (!import && (o.csvEncoding != CsvEncoding::Auto || o.csvReplace))
+    return "--csv-encoding and --csv-replace need --import-csv";
+  if (!exportCsv && o.csvBom) return "--csv-bom needs --export-csv";
   return {};
 }
 
@@ -73,6 +110,7 @@ ParseResult ParseOptions(int argc, char** argv) {
       r.options.programArgs.emplace_back(arg);
     }
   }
+  r.error = CheckCsvOptions(r.options);
   return r;
 }
 
@@ -102,6 +140,22 @@ Host options:
   --sound-log=FILE                     write each sound to FILE as a line
                                        START_MS LENGTH_MS
   --                                   end of host options
+
+CSV from and to spreadsheets and address books (then exit 0, or 1 when refused):
+  --import-csv=SRC                     any CSV (RFC 4180, UTF-8 or Shift-JIS) to
+                                       the program's CSV form, in --output
+                                       (KXmadd.K3); problems on stderr as
+                                       FILE:LINE:COLUMN: ...
+  --export-csv=SRC                     the program's CSV or an address data file
+                                       to UTF-8 RFC 4180 CSV, in --output (SRC
+                                       with the extension .utf8.csv)
+  --output=DEST                        where the import or export goes
+  --csv-encoding=auto|utf-8|cp932      import: the source's encoding (auto)
+  --csv-header                         import: drop the first row; export: write
+                                       Read,Name,Post,Tel1,Tel2,Addr,Note first
+  --csv-bom                            export: begin with a UTF-8 byte-order mark
+  --csv-replace                        import: write a character without a
+                                       Shift-JIS form as 〓 instead of refusing
 
 Drive A: is the directory kxcv is started in unless mapped otherwise; the
 variable KXCV_DRIVES holds further drive specs separated by ';'.

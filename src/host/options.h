@@ -12,6 +12,9 @@ enum class Display { Terminal, Headless, Window };
 // The buzzer: auto (audio where a device opens, else nothing), audio, the
 // terminal's bell, or nothing.
 enum class Sound { Auto, Audio, Bell, Off };
+// The encoding of a CSV file to import: auto (valid UTF-8 that is not plain
+// ASCII is UTF-8, else CP932), or forced.
+enum class CsvEncoding { Auto, Utf8, Cp932 };
 
 struct KeySource {
   bool isFile = false;  // --keys-file=FILE, else --keys=SCRIPT
@@ -30,6 +33,15 @@ struct Options {
   Sound sound = Sound::Auto;
   std::string soundLog;  // --sound-log=FILE, empty for none
   std::vector<std::string> programArgs;  // UTF-8, as given
+  // --import-csv=SRC and --export-csv=SRC (host paths; empty for none) and
+  // their settings.
+  std::string importCsv;
+  std::string exportCsv;
+  std::string output;  // --output=DEST, empty for the default name
+  CsvEncoding csvEncoding = CsvEncoding::Auto;
+  bool csvHeader = false;
+  bool csvBom = false;
+  bool csvReplace = false;
 };
 
 struct ParseResult {

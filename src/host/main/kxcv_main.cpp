@@ -1,3 +1,4 @@
+#include "host/csv/csv_commands.h"
 #include "host/launcher.h"
 #include "host/snapshots/snapshots.h"
 #include "host/terminal/terminal_frontend.h"
@@ -6,5 +7,6 @@ int main(int argc, char** argv, char** envp) {
   host::HostParts parts;
   parts.terminal = host::MakeTerminalFrontend;
   parts.snapshots = host::WriteSnapshot;
+  parts.csv = host::RunCsvCommand;
   return host::RunLauncher(argc, argv, envp, parts);
 }
