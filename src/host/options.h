@@ -12,6 +12,9 @@ enum class Display { Terminal, Headless, Window };
 // The buzzer: auto (audio where a device opens, else nothing), audio, the
 // terminal's bell, or nothing.
 enum class Sound { Auto, Audio, Bell, Off };
+// The terminal display's picture: block symbols, or the exact image through
+// a graphics protocol; auto picks what the terminal offers.
+enum class Pixels { Auto, Symbols, Sixel, Kitty, Iterm2 };
 
 struct KeySource {
   bool isFile = false;  // --keys-file=FILE, else --keys=SCRIPT
@@ -29,6 +32,7 @@ struct Options {
   std::optional<unsigned> memoryKib;
   Sound sound = Sound::Auto;
   std::string soundLog;  // --sound-log=FILE, empty for none
+  Pixels pixels = Pixels::Auto;
   std::vector<std::string> programArgs;  // UTF-8, as given
 };
 

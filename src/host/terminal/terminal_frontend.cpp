@@ -18,19 +18,26 @@
 #include <optional>
 #include <vector>
 
+#include "host/compositor.h"
 #include "host/script_feeder.h"
 #include "host/terminal/terminal_frame.h"
+#include "host/terminal/pixel_detection.h"
+#include "host/terminal/pixel_painter.h"
 #include "host/terminal/terminal_frontend.h"
 #include "host/terminal/terminal_input.h"
 #include "pc98/display.h"
 #include "pc98/keyboard_bios.h"
 #include "pc98/memory.h"
 
+extern char** environ;
+
 namespace host {
 namespace {
 
 constexpr int kCols = 80, kRows = 25;
 constexpr int kTextBytes = kCols * kRows * 2;
+// How long the terminal has to answer the device-attributes query.
+constexpr int kAnswerMs = 100;
 // The keypad in application mode, so that its keys are told from the
 // digits, where the terminal's description does not say how.
 constexpr char kKeypadOn[] = "\x1b[?1h\x1b=";
@@ -89,8 +96,8 @@ ColourDepth DetectDepth() {
 
 class TerminalFrontend : public Frontend {
  public:
-  TerminalFrontend(KeyScript script, SnapshotWriter snapshots)
-      : feeder_(std::move(script), std::move(snapshots)) {}
+  TerminalFrontend(KeyScript script, SnapshotWriter snapshots, Pixels pixels)
+      : feeder_(std::move(script), std::move(snapshots)), pixelsAsked_(pixels) {}
   ~TerminalFrontend() override { Close(); }
 
   std::string Open() {
@@ -123,6 +130,7 @@ class TerminalFrontend : public Frontend {
     modes.erase = gRestore.modes.c_cc[VERASE] == 0x08 ? 0x08 : 0x7F;
     input_ = TerminalInput(modes);
     depth_ = DetectDepth();
+    pixels_ = PixelsToUse();
     ReadSize();
     PrepareRestore();
     for (int sig : kSignals) signal(sig, OnSignal);
@@ -159,6 +167,10 @@ class TerminalFrontend : public Frontend {
   void Close() override {
     if (!open_) return;
     open_ = false;
+    if (pixels_) {
+      std::string clear = ClearPixels(*pixels_);
+      WriteAll(clear.data(), clear.size());
+    }
     WriteAll(kResetModes, sizeof kResetModes - 1);
     WriteAll(keypadOff_.data(), keypadOff_.size());
     endwin();
@@ -174,6 +186,19 @@ class TerminalFrontend : public Frontend {
   static std::string TerminalString(const char* name, const char* fallback) {
     const char* s = tigetstr(const_cast<char*>(name));
     return s && s != reinterpret_cast<char*>(-1) ? s : fallback;
+  }
+
+  // The device-attributes query only where the environment leaves it open:
+  // a terminal that answers nothing costs its 100 ms at the start.
+  std::optional<PixelProtocol> PixelsToUse() const {
+    TerminalOffer offer;
+    std::string answer;
+    if (pixelsAsked_ == Pixels::Auto) {
+      offer = OfferOfEnvironment(environ);
+      if (!offer.multiplexer && !offer.kitty && !offer.iterm2 && !offer.sixel)
+        answer = AskDeviceAttributes(STDIN_FILENO, STDOUT_FILENO, kAnswerMs);
+    }
+    return ChoosePixels(pixelsAsked_, offer, answer);
   }
 
   void ReadSize() {
@@ -206,11 +231,14 @@ class TerminalFrontend : public Frontend {
       cols_ = cols;
       fitted_ = fits;
       last_.reset();
+      lastImage_.reset();
       std::string clear = "\x1b[0m\x1b[?25l\x1b[2J";
+      if (pixels_) clear += ClearPixels(*pixels_);
       WriteAll(clear.data(), clear.size());
       if (!fits) ShowNotice();
     }
     if (!fits) return;
+    if (pixels_) return PresentPixels((rows - kRows) / 2 + 1, (cols - kCols) / 2 + 1);
     // An idle program is asked again and again: build a frame only when
     // something the screen shows has changed.
     if (last_ && ShownUnchanged()) return;
@@ -220,6 +248,27 @@ class TerminalFrontend : public Frontend {
                                    (cols - kCols) / 2 + 1, depth_);
     WriteAll(bytes.data(), bytes.size());
     last_ = std::move(frame);
+  }
+
+  // The compositor's image (text, cursor and all) through the graphics
+  // protocol: only when it changed, and at most every 16 ms; a change that
+  // comes sooner waits for the next presentation.
+  void PresentPixels(int top, int left) {
+    if (lastImage_ && !pixelsPending_ && ShownUnchanged()) return;
+    auto now = std::chrono::steady_clock::now();
+    KeepShownState();
+    if (lastImage_ && now - pixelsSent_ < std::chrono::milliseconds(16)) {
+      pixelsPending_ = true;
+      return;
+    }
+    pixelsPending_ = false;
+    Image image = Composite();
+    std::string bytes = PaintPixels(*pixels_, lastImage_ ? &*lastImage_ : nullptr, image, top, left);
+    if (!bytes.empty()) {
+      WriteAll(bytes.data(), bytes.size());
+      pixelsSent_ = now;
+    }
+    lastImage_ = std::move(image);
   }
 
   // Everything a frame is made of: text VRAM, the page shown with its
@@ -308,13 +357,18 @@ class TerminalFrontend : public Frontend {
   bool fitted_ = false;
   TerminalInput input_;
   std::string keypadOn_, keypadOff_;
+  Pixels pixelsAsked_;
+  std::optional<PixelProtocol> pixels_;  // none: symbols
+  std::optional<Image> lastImage_;
+  bool pixelsPending_ = false;
+  std::chrono::steady_clock::time_point pixelsSent_{};
 };
 
 }  // namespace
 
-std::unique_ptr<Frontend> MakeTerminalFrontend(KeyScript script, SnapshotWriter snapshots,
+std::unique_ptr<Frontend> MakeTerminalFrontend(KeyScript script, SnapshotWriter snapshots, Pixels pixels,
                                                std::string& error) {
-  auto frontend = std::make_unique<TerminalFrontend>(std::move(script), std::move(snapshots));
+  auto frontend = std::make_unique<TerminalFrontend>(std::move(script), std::move(snapshots), pixels);
   error = frontend->Open();
   if (!error.empty()) return nullptr;
   return frontend;
