@@ -1,0 +1,238 @@
+// kxcv's pixel modes in a pseudo-terminal the test plays: what --pixels=auto
+// picks from the environment and the terminal's answer to the
+// device-attributes query, and the images the terminal is sent.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/kxcv_run.h"
+#include "support/png_file.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr const char* kSixelAnswer = "\x1b[?62;4;6;22c";
+
+// kxcv on a pseudo-terminal of 100 x 30 whose other side is the test.
+class PtyRun {
+ public:
+  PtyRun(const std::string& dir, const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    grantpt(master_);
+    unlockpt(master_);
+    std::string slave = ptsname(master_);
+    winsize size{};
+    size.ws_row = 30;
+    size.ws_col = 100;
+    ioctl(master_, TIOCSWINSZ, &size);
+    std::vector<std::string> envStrings;
+    for (const auto& [name, value] : env) envStrings.push_back(name + "=" + value);
+    const char* path = std::getenv("PATH");
+    envStrings.push_back(std::string("PATH=") + (path ? path : "/usr/bin:/bin"));
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();
+      int fd = open(slave.c_str(), O_RDWR);
+      ioctl(fd, TIOCSCTTY, 0);
+      dup2(fd, 0), dup2(fd, 1), dup2(fd, 2);
+      if (fd > 2) close(fd);
+      close(master_);
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      std::vector<char*> argv{const_cast<char*>(KXCV_BINARY)};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      std::vector<char*> envp;
+      for (std::string& e : envStrings) envp.push_back(e.data());
+      envp.push_back(nullptr);
+      execve(KXCV_BINARY, argv.data(), envp.data());
+      _exit(127);
+    }
+  }
+  ~PtyRun() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+  }
+
+  // Reads what kxcv writes until `done` holds for all of it (up to 10 s);
+  // the device-attributes query is answered with `answer` (none when
+  // empty).
+  bool ReadUntil(const std::function<bool(const std::string&)>& done, const std::string& answer = "") {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done(output)) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      pollfd fd{master_, POLLIN, 0};
+      if (poll(&fd, 1, 50) <= 0) continue;
+      char buffer[65536];
+      ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) return done(output);
+      size_t before = output.size();
+      output.append(buffer, static_cast<size_t>(n));
+      size_t query = output.find("\x1b[c", before > 2 ? before - 2 : 0);
+      if (query != std::string::npos && !answered_) {
+        answered_ = true;
+        if (!answer.empty()) Type(answer);
+      }
+    }
+    return true;
+  }
+  bool ReadUntilText(const std::string& text, const std::string& answer = "") {
+    return ReadUntil([&](const std::string& out) { return out.find(text) != std::string::npos; }, answer);
+  }
+
+  void Type(const std::string& bytes) const {
+    if (write(master_, bytes.data(), bytes.size()) < 0) return;
+  }
+
+  // Reads to the end and gives the exit status (128 + signal).
+  int Wait() {
+    ReadUntil([](const std::string&) { return false; });
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  std::string output;
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool answered_ = false;
+};
+
+size_t Count(const std::string& text, const std::string& what, size_t from = 0) {
+  size_t n = 0;
+  for (size_t at = text.find(what, from); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+constexpr const char* kSixelStart = "\x1bP0;1;0q\"1;1;640;400";
+
+TEST(TerminalPixels, AutoPicksWhatTheTerminalOffers) {
+  struct Case {
+    std::map<std::string, std::string> env;
+    const char* answer;
+    bool sixel;
+  };
+  const Case cases[] = {
+      {{{"TERM", "xterm-256color"}}, kSixelAnswer, true},
+      {{{"TERM", "xterm-256color"}}, "", false},  // no answer within the time: symbols
+      {{{"TERM", "xterm-256color"}}, "\x1b[?62;1;6c", false},
+      {{{"TERM", "xterm-256color"}, {"TMUX", "/tmp/tmux-0/default,1,0"}}, kSixelAnswer, false},
+      {{{"TERM", "screen-256color"}}, kSixelAnswer, false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
+    PtyRun run(dir.path(), {}, c.env);
+    std::string context = c.env.rbegin()->second + " " + (c.answer[0] ? c.answer + 1 : "no answer");
+    if (c.sixel) {
+      ASSERT_TRUE(run.ReadUntil(
+          [](const std::string& out) {
+            size_t start = out.find(kSixelStart);
+            return start != std::string::npos && out.find("\x1b\\", start) != std::string::npos;
+          },
+          c.answer))
+          << context;
+      EXPECT_EQ(run.output.find("sequence"), std::string::npos) << context;  // the text is in the image
+    } else {
+      ASSERT_TRUE(run.ReadUntilText("sequence", c.answer)) << context;
+      EXPECT_EQ(run.output.find("\x1bP"), std::string::npos) << context;
+    }
+    run.Type("q");
+    EXPECT_EQ(run.Wait(), 255) << context;
+    // An answer that came is not typed into the program: it quit on the q.
+  }
+}
+
+// The text rows (0-based) where two snapshots differ.
+std::set<int> ChangedRows(const RgbImage& a, const RgbImage& b) {
+  std::set<int> rows;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (!(a.at(x, y) == b.at(x, y))) rows.insert(y / 16);
+  return rows;
+}
+
+// The text rows (0-based, the screen's top at terminal row `top`) of the
+// images from `from` on: each image follows the cursor's move to its row.
+std::multiset<int> ImageRows(const std::string& out, const std::string& image, size_t from, int top) {
+  std::multiset<int> rows;
+  for (size_t at = out.find(image, from); at != std::string::npos; at = out.find(image, at + 1)) {
+    size_t csi = out.rfind("\x1b[", at);
+    int row = 0, col = 0;
+    if (csi != std::string::npos && std::sscanf(out.c_str() + csi, "\x1b[%d;%dH", &row, &col) == 2) rows.insert(row - top);
+    else rows.insert(-1);
+  }
+  return rows;
+}
+
+// kitty and iTerm2: each text row is its own image over its cells; a
+// change sends the rows it touched only. Sixel: the whole picture again.
+TEST(TerminalPixels, TheFirstScreenWholeThenChangedRowsOnly) {
+  TempDir dir;
+  dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
+  ASSERT_EQ(RunKxcv({dir.path(), {"--display=headless", "--keys=@png:a.png RIGHT @png:b.png Q"}, {}, ""}).exitCode,
+            255);
+  std::set<int> changed = ChangedRows(ReadPng(dir / "a.png"), ReadPng(dir / "b.png"));
+  ASSERT_FALSE(changed.empty());
+  ASSERT_LT(changed.size(), 25u);
+  struct Case {
+    const char* mode;
+    const char* image;  // how each image begins
+    bool rows;          // one image a text row
+  };
+  const Case cases[] = {{"--pixels=kitty", "\x1b_Ga=T", true}, {"--pixels=iterm2", "\x1b]1337;File=", true},
+                        {"--pixels=sixel", kSixelStart, false}};
+  const int top = (30 - 25) / 2 + 1;
+  for (const Case& c : cases) {
+    PtyRun run(dir.path(), {c.mode}, {{"TERM", "xterm-256color"}});
+    size_t firstImages = c.rows ? 25 : 1;
+    ASSERT_TRUE(run.ReadUntil([&](const std::string& out) { return Count(out, c.image) >= firstImages; }))
+        << c.mode;
+    size_t first = run.output.size();
+    run.Type("\x1bOC");  // RIGHT: the highlight moves to the next command
+    ASSERT_TRUE(run.ReadUntil([&](const std::string& out) { return Count(out, c.image, first) >= 1; })) << c.mode;
+    run.Type("q");
+    EXPECT_EQ(run.Wait(), 255) << c.mode;
+    std::multiset<int> all = ImageRows(run.output, c.image, 0, top);
+    std::multiset<int> later = ImageRows(run.output, c.image, first, top);
+    EXPECT_EQ(all.size() - later.size(), firstImages) << c.mode;
+    if (c.rows) {
+      std::set<int> sent(later.begin(), later.end());
+      EXPECT_EQ(sent, changed) << c.mode;  // the rows that changed, and those only
+      EXPECT_EQ(std::set<int>(all.begin(), all.end()).size(), 25u) << c.mode;
+    } else {
+      EXPECT_EQ(*all.begin(), 0) << c.mode;  // the whole picture from the top
+      EXPECT_GE(later.size(), 1u) << c.mode;
+    }
+    EXPECT_EQ(run.output.find("sequence"), std::string::npos) << c.mode;  // only the image
+  }
+}
+
+TEST(TerminalPixels, UnknownModeIsExitTwo) {
+  TempDir dir;
+  KxcvResult r = RunKxcv({dir.path(), {"--pixels=ascii"}, {}, ""});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err, "kxcv: unknown pixels 'ascii' (auto, symbols, sixel, kitty or iterm2)\n");
+  KxcvResult help = RunKxcv({dir.path(), {"--help"}, {}, ""});
+  EXPECT_NE(help.out.find("--pixels=auto|symbols|sixel|kitty|iterm2"), std::string::npos) << help.out;
+}
+
+}  // namespace
