@@ -99,11 +99,15 @@ class PtyRun {
     if (write(master_, bytes.data(), bytes.size()) < 0) return;
   }
 
-  // Reads to the end and gives the exit status (128 + signal).
+  // Reads to the end and gives the exit status (128 + signal); a kxcv
+  // still running after 10 s is killed.
   int Wait() {
     ReadUntil([](const std::string&) { return false; });
     int status = 0;
-    waitpid(pid_, &status, 0);
+    if (waitpid(pid_, &status, WNOHANG) == 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+    }
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
@@ -159,6 +163,20 @@ TEST(TerminalPixels, AutoPicksWhatTheTerminalOffers) {
     EXPECT_EQ(run.Wait(), 255) << context;
     // An answer that came is not typed into the program: it quit on the q.
   }
+}
+
+// An answer that comes after its time is no keys (the key decoder drops
+// terminal reports): its ESC would open the Quit question, and the q after
+// it would not end the program.
+TEST(TerminalPixels, ALateAnswerIsNotTyped) {
+  TempDir dir;
+  dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
+  PtyRun run(dir.path(), {}, {{"TERM", "xterm-256color"}});
+  ASSERT_TRUE(run.ReadUntilText("sequence"));
+  run.Type(kSixelAnswer);
+  run.Type("q");
+  EXPECT_EQ(run.Wait(), 255);
+  EXPECT_EQ(run.output.find("Quit Mode"), std::string::npos);
 }
 
 // The text rows (0-based) where two snapshots differ.
