@@ -34,9 +34,15 @@ std::string EncodeSixel(const Image& image, int top, int bottom) {
   std::vector<Rgb> colours;
   std::unordered_map<uint32_t, int> registers;
   std::vector<uint8_t> index(static_cast<size_t>(kScreenWidth) * height);
+  uint32_t lastKey = 0xFFFFFFFF;  // runs of one colour skip the lookup
+  int lastRegister = 0;
   for (int y = top; y < bottom; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
       Rgb c = image.at(x, y);
+      if (Key(c) == lastKey) {
+        index[static_cast<size_t>(y - top) * kScreenWidth + x] = static_cast<uint8_t>(lastRegister);
+        continue;
+      }
       auto [it, added] = registers.try_emplace(Key(c), static_cast<int>(colours.size()));
       if (added) {
         if (colours.size() < kMaxRegisters) {
@@ -51,6 +57,8 @@ std::string EncodeSixel(const Image& image, int top, int bottom) {
           it->second = best;
         }
       }
+      lastKey = Key(c);
+      lastRegister = it->second;
       index[static_cast<size_t>(y - top) * kScreenWidth + x] = static_cast<uint8_t>(it->second);
     }
   }
@@ -64,29 +72,32 @@ std::string EncodeSixel(const Image& image, int top, int bottom) {
     out += std::to_string(SixelPercent(colours[i].r)) + ";" + std::to_string(SixelPercent(colours[i].g)) + ";" +
            std::to_string(SixelPercent(colours[i].b));
   }
-  std::vector<uint8_t> bits(kScreenWidth);
+  // One pass over a band's pixels sets each colour's sixels.
+  std::vector<uint8_t> bits(static_cast<size_t>(colours.size()) * kScreenWidth);
   for (int band = 0; band < height; band += 6) {
     if (band > 0) out += '-';
+    std::fill(bits.begin(), bits.end(), 0);
     std::array<bool, kMaxRegisters> used{};
     for (int y = band; y < band + 6 && y < height; ++y)
-      for (int x = 0; x < kScreenWidth; ++x) used[index[static_cast<size_t>(y) * kScreenWidth + x]] = true;
+      for (int x = 0; x < kScreenWidth; ++x) {
+        uint8_t reg = index[static_cast<size_t>(y) * kScreenWidth + x];
+        used[reg] = true;
+        bits[static_cast<size_t>(reg) * kScreenWidth + x] |= static_cast<uint8_t>(1 << (y - band));
+      }
     bool first = true;
-    for (int reg = 0; reg < kMaxRegisters; ++reg) {
+    for (size_t reg = 0; reg < colours.size(); ++reg) {
       if (!used[reg]) continue;
-      std::fill(bits.begin(), bits.end(), 0);
-      for (int y = band; y < band + 6 && y < height; ++y)
-        for (int x = 0; x < kScreenWidth; ++x)
-          if (index[static_cast<size_t>(y) * kScreenWidth + x] == reg) bits[x] |= static_cast<uint8_t>(1 << (y - band));
+      const uint8_t* row = bits.data() + reg * kScreenWidth;
       int end = kScreenWidth;
-      while (end > 0 && bits[end - 1] == 0) --end;
+      while (end > 0 && row[end - 1] == 0) --end;
       if (!first) out += '$';
       first = false;
       out += '#';
       out += std::to_string(reg);
       for (int x = 0; x < end;) {
         int run = 1;
-        while (x + run < end && bits[x + run] == bits[x]) ++run;
-        AppendRun(out, static_cast<char>(0x3F + bits[x]), run);
+        while (x + run < end && row[x + run] == row[x]) ++run;
+        AppendRun(out, static_cast<char>(0x3F + row[x]), run);
         x += run;
       }
     }
