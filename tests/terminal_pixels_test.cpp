@@ -21,6 +21,7 @@
 #include "support/kxcv_run.h"
 #include "support/png_file.h"
 #include "support/temp_dir.h"
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -242,6 +243,19 @@ TEST(TerminalPixels, TheFirstScreenWholeThenChangedRowsOnly) {
     }
     EXPECT_EQ(run.output.find("sequence"), std::string::npos) << c.mode;  // only the image
   }
+}
+
+// In a real tmux (which may itself answer that it has sixel graphics):
+// symbols, the text readable in the pane.
+TEST(TerminalPixels, AutoInTmuxIsSymbols) {
+  TempDir dir;
+  dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
+  TmuxSession tmux(dir.path(), KXCV_BINARY " --pixels=auto; echo $? > R", 80, 25);
+  std::string screen;
+  EXPECT_TRUE(tmux.WaitForText("sequence", screen)) << screen;
+  tmux.SendKeys("q");
+  ASSERT_TRUE(WaitForFile(dir / "R")) << tmux.Capture();
+  EXPECT_EQ(dir.Read("R"), "255\n");
 }
 
 TEST(TerminalPixels, UnknownModeIsExitTwo) {
