@@ -37,6 +37,8 @@ std::string RawRows(const Image& image, int top, int bottom) {
   return raw;
 }
 
+// zlib's default level: a whole screen in a few milliseconds; the best
+// level saves a tenth of the bytes at six times the time.
 // One text row as kitty image number row + 1 (a new image of the same
 // number replaces the old one and its placement): 24-bit RGB, zlib,
 // no answers from the terminal (q=2: they would arrive as keys), the
@@ -46,7 +48,7 @@ void AppendKittyRow(std::string& out, const Image& image, int row) {
   uLongf size = compressBound(static_cast<uLong>(raw.size()));
   std::string packed(size, '\0');
   compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-            static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION);
+            static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION);
   packed.resize(size);
   std::string data = Base64(packed);
   for (size_t at = 0; at < data.size() || at == 0; at += kKittyChunk) {

@@ -41,7 +41,7 @@ std::string EncodePng(const Image& image, int top, int bottom) {
   uLongf size = compressBound(static_cast<uLong>(raw.size()));
   std::string packed(size, '\0');
   compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-            static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION);
+            static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION);
   packed.resize(size);
   std::string out = "\x89PNG\r\n\x1a\n";
   AppendChunk(out, "IHDR", header);
