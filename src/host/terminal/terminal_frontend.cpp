@@ -1,5 +1,6 @@
 // The terminal display: ncursesw sets the terminal's modes; the screen is
-// written as changed cells only (terminal_frame.cpp) and the keys are read
+// written as changed cells only (terminal_frame.cpp), or as the image's
+// changed rows in a pixel mode (pixel_painter.cpp), and the keys are read
 // as bytes and decoded here (terminal_keys.cpp).
 #include <ncurses.h>
 #include <poll.h>
@@ -20,9 +21,9 @@
 
 #include "host/compositor.h"
 #include "host/script_feeder.h"
-#include "host/terminal/terminal_frame.h"
 #include "host/terminal/pixel_detection.h"
 #include "host/terminal/pixel_painter.h"
+#include "host/terminal/terminal_frame.h"
 #include "host/terminal/terminal_frontend.h"
 #include "host/terminal/terminal_input.h"
 #include "pc98/display.h"
