@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/kxcv_run.h"
+#include "support/pixel_terminal.h"
 #include "support/png_file.h"
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
@@ -121,12 +122,6 @@ class PtyRun {
   bool answered_ = false;
 };
 
-size_t Count(const std::string& text, const std::string& what, size_t from = 0) {
-  size_t n = 0;
-  for (size_t at = text.find(what, from); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 constexpr const char* kSixelStart = "\x1bP0;1;0q\"1;1;640;400";
 
 TEST(TerminalPixels, AutoPicksWhatTheTerminalOffers) {
@@ -202,16 +197,22 @@ std::multiset<int> ImageRows(const std::string& out, const std::string& image, s
   return rows;
 }
 
-// kitty and iTerm2: each text row is its own image over its cells; a
-// change sends the rows it touched only. Sixel: the whole picture again.
+// Whether kxcv's output so far, read by the tests' terminal, shows the
+// snapshot (in sixel's colour levels).
+bool Shows(const std::string& out, const RgbImage& snapshot, bool sixel, int top, int left) {
+  PixelTerminal terminal(top, left);
+  if (!terminal.Feed(out, true).empty()) return false;
+  std::vector<uint8_t> expected = snapshot.rgb;
+  if (sixel)
+    for (uint8_t& v : expected) v = SixelLevel(v);
+  return terminal.rgb() == expected;
+}
+
+// The terminal shows the snapshot's image after the first screen and after
+// a change. kitty and iTerm2: each text row is its own image over its
+// cells; a change sends the rows it touched only. Sixel: the whole picture
+// again.
 TEST(TerminalPixels, TheFirstScreenWholeThenChangedRowsOnly) {
-  TempDir dir;
-  dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
-  ASSERT_EQ(RunKxcv({dir.path(), {"--display=headless", "--keys=@png:a.png RIGHT @png:b.png Q"}, {}, ""}).exitCode,
-            255);
-  std::set<int> changed = ChangedRows(ReadPng(dir / "a.png"), ReadPng(dir / "b.png"));
-  ASSERT_FALSE(changed.empty());
-  ASSERT_LT(changed.size(), 25u);
   struct Case {
     const char* mode;
     const char* image;  // how each image begins
@@ -219,29 +220,43 @@ TEST(TerminalPixels, TheFirstScreenWholeThenChangedRowsOnly) {
   };
   const Case cases[] = {{"--pixels=kitty", "\x1b_Ga=T", true}, {"--pixels=iterm2", "\x1b]1337;File=", true},
                         {"--pixels=sixel", kSixelStart, false}};
-  const int top = (30 - 25) / 2 + 1;
-  for (const Case& c : cases) {
-    PtyRun run(dir.path(), {c.mode}, {{"TERM", "xterm-256color"}});
-    size_t firstImages = c.rows ? 25 : 1;
-    ASSERT_TRUE(run.ReadUntil([&](const std::string& out) { return Count(out, c.image) >= firstImages; }))
-        << c.mode;
-    size_t first = run.output.size();
-    run.Type("\x1bOC");  // RIGHT: the highlight moves to the next command
-    ASSERT_TRUE(run.ReadUntil([&](const std::string& out) { return Count(out, c.image, first) >= 1; })) << c.mode;
-    run.Type("q");
-    EXPECT_EQ(run.Wait(), 255) << c.mode;
-    std::multiset<int> all = ImageRows(run.output, c.image, 0, top);
-    std::multiset<int> later = ImageRows(run.output, c.image, first, top);
-    EXPECT_EQ(all.size() - later.size(), firstImages) << c.mode;
-    if (c.rows) {
-      std::set<int> sent(later.begin(), later.end());
-      EXPECT_EQ(sent, changed) << c.mode;  // the rows that changed, and those only
-      EXPECT_EQ(std::set<int>(all.begin(), all.end()).size(), 25u) << c.mode;
-    } else {
-      EXPECT_EQ(*all.begin(), 0) << c.mode;  // the whole picture from the top
-      EXPECT_GE(later.size(), 1u) << c.mode;
+  const int top = (30 - 25) / 2 + 1, left = (100 - 80) / 2 + 1;
+  for (const char* look : {"", "/G"}) {
+    TempDir dir;
+    dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
+    std::vector<std::string> headless = {"--display=headless", "--keys=@png:a.png RIGHT @png:b.png Q"};
+    if (*look) headless.push_back(look);
+    ASSERT_EQ(RunKxcv({dir.path(), headless, {}, ""}).exitCode, 255) << look;
+    RgbImage before = ReadPng(dir / "a.png"), after = ReadPng(dir / "b.png");
+    std::set<int> changed = ChangedRows(before, after);
+    ASSERT_FALSE(changed.empty()) << look;
+    ASSERT_LT(changed.size(), 25u) << look;
+    for (const Case& c : cases) {
+      std::string context = std::string(c.mode) + " " + look;
+      std::vector<std::string> args = {c.mode};
+      if (*look) args.push_back(look);
+      PtyRun run(dir.path(), args, {{"TERM", "xterm-256color"}});
+      bool sixel = !c.rows;
+      ASSERT_TRUE(run.ReadUntil([&](const std::string& out) { return Shows(out, before, sixel, top, left); }))
+          << context;
+      size_t first = run.output.size();
+      run.Type("\x1bOC");  // RIGHT: the highlight moves to the next command
+      ASSERT_TRUE(run.ReadUntil([&](const std::string& out) { return Shows(out, after, sixel, top, left); }))
+          << context;
+      run.Type("q");
+      EXPECT_EQ(run.Wait(), 255) << context;
+      std::multiset<int> all = ImageRows(run.output, c.image, 0, top);
+      std::multiset<int> later = ImageRows(run.output, c.image, first, top);
+      if (c.rows) {
+        EXPECT_EQ(std::set<int>(all.begin(), all.end()).size(), 25u) << context;
+        std::set<int> sent(later.begin(), later.end());
+        EXPECT_EQ(sent, changed) << context;  // the rows that changed, and those only
+      } else {
+        EXPECT_EQ(*all.begin(), 0) << context;  // the whole picture from the top
+        EXPECT_GE(later.size(), 1u) << context;
+      }
+      EXPECT_EQ(run.output.find("sequence"), std::string::npos) << context;  // only the image
     }
-    EXPECT_EQ(run.output.find("sequence"), std::string::npos) << c.mode;  // only the image
   }
 }
 
