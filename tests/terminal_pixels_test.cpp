@@ -28,10 +28,12 @@ namespace {
 
 constexpr const char* kSixelAnswer = "\x1b[?62;4;6;22c";
 
-// kxcv on a pseudo-terminal of 100 x 30 whose other side is the test.
+// kxcv on a pseudo-terminal of 100 x 30 cells (of `yPixels` x `xPixels`
+// pixels; 0: not told) whose other side is the test.
 class PtyRun {
  public:
-  PtyRun(const std::string& dir, const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+  PtyRun(const std::string& dir, const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+         int xPixels = 0, int yPixels = 0) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     grantpt(master_);
     unlockpt(master_);
@@ -39,6 +41,8 @@ class PtyRun {
     winsize size{};
     size.ws_row = 30;
     size.ws_col = 100;
+    size.ws_xpixel = static_cast<unsigned short>(xPixels);
+    size.ws_ypixel = static_cast<unsigned short>(yPixels);
     ioctl(master_, TIOCSWINSZ, &size);
     std::vector<std::string> envStrings;
     for (const auto& [name, value] : env) envStrings.push_back(name + "=" + value);
@@ -129,9 +133,12 @@ TEST(TerminalPixels, AutoPicksWhatTheTerminalOffers) {
     std::map<std::string, std::string> env;
     const char* answer;
     bool sixel;
+    int xPixels = 0, yPixels = 0;
   };
   const Case cases[] = {
       {{{"TERM", "xterm-256color"}}, kSixelAnswer, true},
+      {{{"TERM", "xterm-256color"}}, kSixelAnswer, true, 1000, 600},
+      {{{"TERM", "xterm-256color"}}, kSixelAnswer, false, 700, 420},  // cells of 7 x 14: no room for 640 x 400
       {{{"TERM", "xterm-256color"}}, "", false},  // no answer within the time: symbols
       {{{"TERM", "xterm-256color"}}, "\x1b[?62;1;6c", false},
       {{{"TERM", "xterm-256color"}, {"TMUX", "/tmp/tmux-0/default,1,0"}}, kSixelAnswer, false},
@@ -140,8 +147,9 @@ TEST(TerminalPixels, AutoPicksWhatTheTerminalOffers) {
   for (const Case& c : cases) {
     TempDir dir;
     dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
-    PtyRun run(dir.path(), {}, c.env);
-    std::string context = c.env.rbegin()->second + " " + (c.answer[0] ? c.answer + 1 : "no answer");
+    PtyRun run(dir.path(), {}, c.env, c.xPixels, c.yPixels);
+    std::string context = c.env.rbegin()->second + " " + (c.answer[0] ? c.answer + 1 : "no answer") + " " +
+                          std::to_string(c.xPixels) + "x" + std::to_string(c.yPixels);
     if (c.sixel) {
       ASSERT_TRUE(run.ReadUntil(
           [](const std::string& out) {

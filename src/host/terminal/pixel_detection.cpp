@@ -36,6 +36,11 @@ TerminalOffer OfferOfEnvironment(char** environment) {
   return offer;
 }
 
+bool SixelRoom(int cols, int rows, int xPixels, int yPixels, int top, int left) {
+  if (xPixels <= 0 || yPixels <= 0 || cols <= 0 || rows <= 0) return true;  // not told: the answer decides
+  return xPixels - (left - 1) * xPixels / cols >= kScreenWidth && yPixels - (top - 1) * yPixels / rows >= kScreenHeight;
+}
+
 bool AnswerOffersSixel(std::string_view answer) {
   size_t start = answer.find("\x1b[?");
   if (start == std::string_view::npos) return false;
@@ -69,7 +74,7 @@ std::optional<PixelProtocol> ChoosePixels(Pixels requested, const TerminalOffer&
   if (offer.multiplexer) return std::nullopt;
   if (offer.kitty) return PixelProtocol::Kitty;
   if (offer.iterm2) return PixelProtocol::Iterm2;
-  if (offer.sixel || AnswerOffersSixel(answer)) return PixelProtocol::Sixel;
+  if ((offer.sixel || AnswerOffersSixel(answer)) && offer.sixelRoom) return PixelProtocol::Sixel;
   return std::nullopt;
 }
 

@@ -44,6 +44,32 @@ TEST(PixelDetection, AutoPicksWhatTheTerminalOffers) {
   }
 }
 
+TEST(PixelDetection, SixelOnlyWhereThePictureHasRoom) {
+  struct Case {
+    int cols, rows, xPixels, yPixels;
+    bool room;
+  };
+  const Case cases[] = {
+      {80, 25, 0, 0, true},        // not told
+      {80, 25, 640, 400, true},    // cells of 8 x 16
+      {100, 30, 1000, 600, true},  // 10 x 20, the picture from cell (3, 11)
+      {80, 25, 560, 350, false},   // 7 x 14
+      {80, 26, 640, 416, true},    // one row more: the picture from row 1 still
+      {80, 27, 640, 432, true},    // from row 2: rows 2 to 26 of 27
+      {81, 25, 648, 400, true},
+  };
+  for (const Case& c : cases) {
+    int top = (c.rows - 25) / 2 + 1, left = (c.cols - 80) / 2 + 1;
+    EXPECT_EQ(SixelRoom(c.cols, c.rows, c.xPixels, c.yPixels, top, left), c.room) << c.xPixels << "x" << c.yPixels;
+  }
+  TerminalOffer cramped;
+  cramped.sixelRoom = false;
+  EXPECT_EQ(ChoosePixels(Pixels::Auto, cramped, kSixelAnswer), std::nullopt);
+  cramped.sixel = true;
+  EXPECT_EQ(ChoosePixels(Pixels::Auto, cramped, ""), std::nullopt);
+  EXPECT_EQ(ChoosePixels(Pixels::Sixel, cramped, ""), PixelProtocol::Sixel);  // asked for: as asked
+}
+
 TEST(PixelDetection, AskedModesAreUsedAsTheyAre) {
   TerminalOffer tmux;
   tmux.multiplexer = true;

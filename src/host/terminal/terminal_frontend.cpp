@@ -196,6 +196,10 @@ class TerminalFrontend : public Frontend {
     std::string answer;
     if (pixelsAsked_ == Pixels::Auto) {
       offer = OfferOfEnvironment(environ);
+      winsize size{};
+      if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0)
+        offer.sixelRoom = SixelRoom(size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel,
+                                    (size.ws_row - kRows) / 2 + 1, (size.ws_col - kCols) / 2 + 1);
       if (!offer.multiplexer && !offer.kitty && !offer.iterm2 && !offer.sixel)
         answer = AskDeviceAttributes(STDIN_FILENO, STDOUT_FILENO, kAnswerMs);
     }
