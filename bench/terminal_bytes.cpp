@@ -79,6 +79,8 @@ int main(int argc, char** argv) {
     ShowRecordPreview();
     host::Image changed = host::Composite();
     Report("  one preview row changed", host::PaintPixels(*pixels, &filled, changed, 1, 1));
+    if (*pixels == host::PixelProtocol::Sixel)
+      Report("  the same, cells 16 pixels high (bands)", host::PaintPixels(*pixels, &filled, changed, 1, 1, true));
     auto t0 = Clock::now();
     for (int i = 0; i < 10; ++i) host::PaintPixels(*pixels, nullptr, changed, 1, 1);
     std::printf("  first screen encoded in                 %8.2f ms\n", Millis(Clock::now() - t0) / 10);

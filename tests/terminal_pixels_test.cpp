@@ -219,15 +219,19 @@ bool Shows(const std::string& out, const RgbImage& snapshot, bool sixel, int top
 // The terminal shows the snapshot's image after the first screen and after
 // a change. kitty and iTerm2: each text row is its own image over its
 // cells; a change sends the rows it touched only. Sixel: the whole picture
-// again.
+// again, or each run of changed rows where the cells are 16 pixels high.
 TEST(TerminalPixels, TheFirstScreenWholeThenChangedRowsOnly) {
+  enum Sent { Rows, Runs, Whole };  // what a change sends
   struct Case {
     const char* mode;
     const char* image;  // how each image begins
-    bool rows;          // one image a text row
+    Sent sent;
+    int xPixels = 0, yPixels = 0;
   };
-  const Case cases[] = {{"--pixels=kitty", "\x1b_Ga=T", true}, {"--pixels=iterm2", "\x1b]1337;File=", true},
-                        {"--pixels=sixel", kSixelStart, false}};
+  const Case cases[] = {{"--pixels=kitty", "\x1b_Ga=T", Rows},
+                        {"--pixels=iterm2", "\x1b]1337;File=", Rows},
+                        {"--pixels=sixel", "\x1bP0;1;0q", Whole},
+                        {"--pixels=sixel", "\x1bP0;1;0q", Runs, 800, 480}};
   const int top = (30 - 25) / 2 + 1, left = (100 - 80) / 2 + 1;
   for (const char* look : {"", "/G"}) {
     TempDir dir;
@@ -239,12 +243,15 @@ TEST(TerminalPixels, TheFirstScreenWholeThenChangedRowsOnly) {
     std::set<int> changed = ChangedRows(before, after);
     ASSERT_FALSE(changed.empty()) << look;
     ASSERT_LT(changed.size(), 25u) << look;
+    std::set<int> runs;  // the first row of each run of changed rows
+    for (int row : changed)
+      if (!changed.count(row - 1)) runs.insert(row);
     for (const Case& c : cases) {
-      std::string context = std::string(c.mode) + " " + look;
+      std::string context = std::string(c.mode) + " " + look + " " + std::to_string(c.yPixels);
       std::vector<std::string> args = {c.mode};
       if (*look) args.push_back(look);
-      PtyRun run(dir.path(), args, {{"TERM", "xterm-256color"}});
-      bool sixel = !c.rows;
+      PtyRun run(dir.path(), args, {{"TERM", "xterm-256color"}}, c.xPixels, c.yPixels);
+      bool sixel = c.sent != Rows;
       ASSERT_TRUE(run.ReadUntil([&](const std::string& out) { return Shows(out, before, sixel, top, left); }))
           << context;
       size_t first = run.output.size();
@@ -255,13 +262,15 @@ TEST(TerminalPixels, TheFirstScreenWholeThenChangedRowsOnly) {
       EXPECT_EQ(run.Wait(), 255) << context;
       std::multiset<int> all = ImageRows(run.output, c.image, 0, top);
       std::multiset<int> later = ImageRows(run.output, c.image, first, top);
-      if (c.rows) {
+      std::set<int> sent(later.begin(), later.end());
+      if (c.sent == Rows) {
         EXPECT_EQ(std::set<int>(all.begin(), all.end()).size(), 25u) << context;
-        std::set<int> sent(later.begin(), later.end());
         EXPECT_EQ(sent, changed) << context;  // the rows that changed, and those only
       } else {
-        EXPECT_EQ(*all.begin(), 0) << context;  // the whole picture from the top
-        EXPECT_GE(later.size(), 1u) << context;
+        EXPECT_EQ(*all.begin(), 0) << context;  // the first screen whole, from the top
+        EXPECT_EQ(all.size() - later.size(), 1u) << context;
+        if (c.sent == Runs) EXPECT_EQ(sent, runs) << context;
+        else EXPECT_EQ(sent, std::set<int>{0}) << context;
       }
       EXPECT_EQ(run.output.find("sequence"), std::string::npos) << context;  // only the image
     }

@@ -72,12 +72,28 @@ void AppendIterm2Row(std::string& out, const Image& image, int row) {
 
 }  // namespace
 
-std::string PaintPixels(PixelProtocol protocol, const Image* before, const Image& after, int top, int left) {
+std::string PaintPixels(PixelProtocol protocol, const Image* before, const Image& after, int top, int left,
+                        bool cells16) {
   std::string out;
   if (before && before->pixels == after.pixels) return out;
   if (protocol == PixelProtocol::Sixel) {
-    MoveTo(out, top, left);
-    out += EncodeSixel(after, 0, kScreenHeight);
+    if (!before || !cells16) {
+      MoveTo(out, top, left);
+      out += EncodeSixel(after, 0, kScreenHeight);
+      return out;
+    }
+    // Each run of changed rows as one band.
+    for (int row = 0; row < kRows;) {
+      if (!RowChanged(*before, after, row)) {
+        ++row;
+        continue;
+      }
+      int end = row + 1;
+      while (end < kRows && RowChanged(*before, after, end)) ++end;
+      MoveTo(out, top + row, left);
+      out += EncodeSixel(after, row * kCellHeight, end * kCellHeight);
+      row = end;
+    }
     return out;
   }
   for (int row = 0; row < kRows; ++row) {

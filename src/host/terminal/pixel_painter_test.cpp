@@ -39,15 +39,22 @@ std::string Difference(const PixelTerminal& terminal, const Image& image) {
   return "";
 }
 
-int ChangedRows(const Image& a, const Image& b) {
-  int rows = 0;
+// The text rows that differ, and how many runs of them there are.
+struct Changed {
+  int rows = 0, runs = 0;
+};
+Changed ChangedRows(const Image& a, const Image& b) {
+  Changed changed;
+  bool previous = false;
   for (int row = 0; row < 25; ++row) {
     bool same = true;
     for (int y = row * 16; y < row * 16 + 16; ++y)
       for (int x = 0; x < kScreenWidth; ++x) same = same && a.at(x, y) == b.at(x, y);
-    rows += !same;
+    changed.rows += !same;
+    changed.runs += !same && !previous;
+    previous = !same;
   }
-  return rows;
+  return changed;
 }
 
 void SetField(int code, const char* sjis) {
@@ -72,38 +79,55 @@ Image MainScreen(bool textLook) {
 }
 
 TEST(PixelPainter, TheTerminalShowsTheImageAfterTheFirstScreenAndAfterChanges) {
-  const PixelProtocol protocols[] = {PixelProtocol::Sixel, PixelProtocol::Kitty, PixelProtocol::Iterm2};
+  struct Case {
+    PixelProtocol protocol;
+    bool cells16;
+    const char* name;
+  };
+  const Case cases[] = {{PixelProtocol::Sixel, false, "sixel"},
+                        {PixelProtocol::Sixel, true, "sixel, cells 16 pixels high"},
+                        {PixelProtocol::Kitty, false, "kitty"},
+                        {PixelProtocol::Iterm2, false, "iTerm2"}};
+  // Images a change sends: the whole picture, each run of changed rows,
+  // or each changed row.
+  auto images = [](const Case& c, Changed changed) {
+    return c.protocol != PixelProtocol::Sixel ? changed.rows : c.cells16 ? changed.runs : 1;
+  };
   for (bool textLook : {false, true}) {
-    for (PixelProtocol protocol : protocols) {
-      SCOPED_TRACE(std::string(textLook ? "text look, " : "graphic look, ") + "protocol " +
-                   std::to_string(static_cast<int>(protocol)));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(textLook ? "text look, " : "graphic look, ") + c.name);
       Image first = MainScreen(textLook);
       PixelTerminal terminal(3, 2);  // the screen centred in a larger terminal
-      ASSERT_EQ(terminal.Feed(PaintPixels(protocol, nullptr, first, 3, 2)), "");
-      EXPECT_EQ(Difference(terminal, Shown(protocol, first)), "");
+      ASSERT_EQ(terminal.Feed(PaintPixels(c.protocol, nullptr, first, 3, 2, c.cells16)), "");
+      EXPECT_EQ(Difference(terminal, Shown(c.protocol, first)), "");
+      EXPECT_EQ(terminal.images(), c.protocol == PixelProtocol::Sixel ? 1 : 25);
 
       // One preview row: the name of the entry.
       SetField(2, "\x8e\x52\x93\x63 \x91\xbe\x98\x59");
       ShowRecordPreview();
       Image named = Composite();
-      ASSERT_NE(ChangedRows(first, named), 0);
+      ASSERT_NE(ChangedRows(first, named).rows, 0);
       int before = terminal.images();
-      ASSERT_EQ(terminal.Feed(PaintPixels(protocol, &first, named, 3, 2)), "");
-      EXPECT_EQ(Difference(terminal, Shown(protocol, named)), "");
-      // kitty and iTerm2 send the changed rows only, sixel the whole image.
-      EXPECT_EQ(terminal.images() - before, protocol == PixelProtocol::Sixel ? 1 : ChangedRows(first, named));
+      ASSERT_EQ(terminal.Feed(PaintPixels(c.protocol, &first, named, 3, 2, c.cells16)), "");
+      EXPECT_EQ(Difference(terminal, Shown(c.protocol, named)), "");
+      EXPECT_EQ(terminal.images() - before, images(c, ChangedRows(first, named)));
 
-      // The hardware cursor is part of the image.
+      // A change in two places (two runs of rows), with the hardware
+      // cursor, which is part of the image.
+      SetField(7, "memo");
+      ShowRecordPreview();
       pc98::Display().cursorShown = true;
       pc98::Display().cursorOffset = (10 * 80 + 40) * 2;
       pc98::Display().cursorTop = 0, pc98::Display().cursorBottom = 15;
       Image cursor = Composite();
-      ASSERT_EQ(ChangedRows(named, cursor), 1);
-      ASSERT_EQ(terminal.Feed(PaintPixels(protocol, &named, cursor, 3, 2)), "");
-      EXPECT_EQ(Difference(terminal, Shown(protocol, cursor)), "");
+      ASSERT_GE(ChangedRows(named, cursor).runs, 2);
+      before = terminal.images();
+      ASSERT_EQ(terminal.Feed(PaintPixels(c.protocol, &named, cursor, 3, 2, c.cells16)), "");
+      EXPECT_EQ(Difference(terminal, Shown(c.protocol, cursor)), "");
+      EXPECT_EQ(terminal.images() - before, images(c, ChangedRows(named, cursor)));
       EXPECT_EQ(cursor.at(40 * 8 + 3, 10 * 16 + 8), (Rgb{255, 255, 255}));
 
-      EXPECT_EQ(PaintPixels(protocol, &cursor, cursor, 3, 2), "");  // nothing changed: nothing sent
+      EXPECT_EQ(PaintPixels(c.protocol, &cursor, cursor, 3, 2, c.cells16), "");  // nothing changed: nothing sent
     }
   }
 }

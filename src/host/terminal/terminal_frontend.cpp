@@ -211,6 +211,7 @@ class TerminalFrontend : public Frontend {
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
       termRows_ = size.ws_row;
       termCols_ = size.ws_col;
+      cells16_ = size.ws_ypixel == 16 * size.ws_row;
     } else {
       termRows_ = LINES;
       termCols_ = COLS;
@@ -268,7 +269,7 @@ class TerminalFrontend : public Frontend {
     }
     pixelsPending_ = false;
     Image image = Composite();
-    std::string bytes = PaintPixels(*pixels_, lastImage_ ? &*lastImage_ : nullptr, image, top, left);
+    std::string bytes = PaintPixels(*pixels_, lastImage_ ? &*lastImage_ : nullptr, image, top, left, cells16_);
     if (!bytes.empty()) {
       WriteAll(bytes.data(), bytes.size());
       pixelsSent_ = now;
@@ -366,6 +367,7 @@ class TerminalFrontend : public Frontend {
   std::optional<PixelProtocol> pixels_;  // none: symbols
   std::optional<Image> lastImage_;
   bool pixelsPending_ = false;
+  bool cells16_ = false;  // the terminal tells cells 16 pixels high
   std::chrono::steady_clock::time_point pixelsSent_{};
 };
 
