@@ -1,11 +1,13 @@
 // What the terminal frontend writes for the main screen: the bytes of the
 // first screen and of a one-row change of the record preview (one field
-// changed); and the time to composite the screen and encode a PNG.
+// changed), as symbols or (--pixels=sixel|kitty|iterm2) as images; and the
+// time to composite the screen and encode a PNG.
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "host/compositor.h"
 #include "host/machine_setup.h"
 #include "host/snapshots/snapshots.h"
+#include "host/terminal/pixel_painter.h"
 #include "host/terminal/terminal_frame.h"
 #include "pc98/display.h"
 
@@ -41,7 +44,14 @@ void Report(const char* what, const std::string& bytes) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "C.UTF-8");
-  const bool textLook = argc > 1 && std::strcmp(argv[1], "/G") == 0;
+  bool textLook = false;
+  std::optional<host::PixelProtocol> pixels;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "/G") == 0) textLook = true;
+    else if (std::strcmp(argv[i], "--pixels=sixel") == 0) pixels = host::PixelProtocol::Sixel;
+    else if (std::strcmp(argv[i], "--pixels=kitty") == 0) pixels = host::PixelProtocol::Kitty;
+    else if (std::strcmp(argv[i], "--pixels=iterm2") == 0) pixels = host::PixelProtocol::Iterm2;
+  }
   host::Options options;
   host::BootMachine(options, "kxcv", environ);
   std::vector<std::string> args;
@@ -50,6 +60,32 @@ int main(int argc, char** argv) {
   FinishStartUpState(args);
   DrawMainScreen();
   std::printf("main screen, %s look\n", textLook ? "text" : "graphic");
+
+  const char* values[] = {"\x82\xe2\x82\xdc\x82\xbe \x82\xbd\x82\xeb\x82\xa4", "\x8e\x52\x93\x63 \x91\xbe\x98\x59",
+                          "100-0001", "03-1234-5678", "090-1234-5678",
+                          "\x93\x8c\x8b\x9e\x93\x73\x90\xe7\x91\xe3\x93\x63\x8b\xe6 1-1", "memo"};
+  if (pixels) {
+    static const char* const kNames[] = {"sixel", "kitty", "iTerm2"};
+    std::printf("%s images:\n", kNames[static_cast<int>(*pixels)]);
+    App.Record = AddressRecord{};
+    ShowRecordPreview();
+    host::Image first = host::Composite();
+    Report("  first screen", host::PaintPixels(*pixels, nullptr, first, 1, 1));
+    for (int code = 1; code <= 7; ++code) SetField(code, values[code - 1]);
+    ShowRecordPreview();
+    host::Image filled = host::Composite();
+    Report("  preview of a whole entry (7 rows)", host::PaintPixels(*pixels, &first, filled, 1, 1));
+    SetField(2, "\x8d\xb2\x93\xa1 \x89\xd4\x8e\x71");  // the name changes
+    ShowRecordPreview();
+    host::Image changed = host::Composite();
+    Report("  one preview row changed", host::PaintPixels(*pixels, &filled, changed, 1, 1));
+    if (*pixels == host::PixelProtocol::Sixel)
+      Report("  the same, cells 16 pixels high (bands)", host::PaintPixels(*pixels, &filled, changed, 1, 1, true));
+    auto t0 = Clock::now();
+    for (int i = 0; i < 10; ++i) host::PaintPixels(*pixels, nullptr, changed, 1, 1);
+    std::printf("  first screen encoded in                 %8.2f ms\n", Millis(Clock::now() - t0) / 10);
+    return 0;
+  }
 
   struct Depth {
     host::ColourDepth depth;
@@ -67,9 +103,6 @@ int main(int argc, char** argv) {
     host::TermFrame first = host::BuildFrame(pc98::Display(), graphics);
     Report("  first screen", host::PaintFrame(nullptr, first, 1, 1, depth));
 
-    const char* values[] = {"\x82\xe2\x82\xdc\x82\xbe \x82\xbd\x82\xeb\x82\xa4", "\x8e\x52\x93\x63 \x91\xbe\x98\x59",
-                            "100-0001", "03-1234-5678", "090-1234-5678",
-                            "\x93\x8c\x8b\x9e\x93\x73\x90\xe7\x91\xe3\x93\x63\x8b\xe6 1-1", "memo"};
     for (int code = 1; code <= 7; ++code) SetField(code, values[code - 1]);
     ShowRecordPreview();
     host::TermFrame filled = host::BuildFrame(pc98::Display(), graphics);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/key_script.h"
+#include "host/options.h"
 
 namespace host {
 
@@ -36,8 +37,8 @@ std::unique_ptr<Frontend> MakeHeadlessFrontend(KeyScript script, SnapshotWriter 
 
 // A frontend that presents on an outside device; an error text (and
 // nothing) when the device cannot be opened.
-using FrontendMaker =
-    std::function<std::unique_ptr<Frontend>(KeyScript script, SnapshotWriter snapshots, std::string& error)>;
+using FrontendMaker = std::function<std::unique_ptr<Frontend>(KeyScript script, SnapshotWriter snapshots,
+                                                               Pixels pixels, std::string& error)>;
 
 // --import-csv or --export-csv: runs the one the options name and gives
 // kxcv's exit status. It lives with libcsv in its own library.

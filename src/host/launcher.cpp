@@ -46,7 +46,7 @@ int RunOnDisplay(const Options& options, const HostParts& parts, KeyScript scrip
   if (options.display == Display::Headless) {
     frontend = MakeHeadlessFrontend(std::move(script), parts.snapshots);
   } else {
-    if (parts.terminal) frontend = parts.terminal(std::move(script), parts.snapshots, error);
+    if (parts.terminal) frontend = parts.terminal(std::move(script), parts.snapshots, options.pixels, error);
     else error = "the terminal display is not built in (use --display=headless)";
     if (!frontend) {
       Complain(error);

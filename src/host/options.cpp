@@ -44,6 +44,13 @@ std::string ParseOne(std::string_view arg, Options& o) {
   } else if (TakeValue(arg, "--sound-log=", value)) {
     if (value.empty()) return "--sound-log needs a file name";
     o.soundLog = value;
+  } else if (TakeValue(arg, "--pixels=", value)) {
+    if (value == "auto") o.pixels = Pixels::Auto;
+    else if (value == "symbols") o.pixels = Pixels::Symbols;
+    else if (value == "sixel") o.pixels = Pixels::Sixel;
+    else if (value == "kitty") o.pixels = Pixels::Kitty;
+    else if (value == "iterm2") o.pixels = Pixels::Iterm2;
+    else return "unknown pixels '" + value + "' (auto, symbols, sixel, kitty or iterm2)";
   } else if (TakeValue(arg, "--memory=", value)) {
     unsigned kib = 0;
     auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), kib);
@@ -139,6 +146,10 @@ Host options:
                                        audio is not available yet: auto is off)
   --sound-log=FILE                     write each sound to FILE as a line
                                        START_MS LENGTH_MS
+  --pixels=auto|symbols|sixel|kitty|iterm2
+                                       the terminal's picture: block symbols,
+                                       or the exact image through a graphics
+                                       protocol (auto: what the terminal offers)
   --                                   end of host options
 
 CSV from and to spreadsheets and address books (then exit 0, or 1 when refused):

@@ -15,6 +15,9 @@ enum class Sound { Auto, Audio, Bell, Off };
 // The encoding of a CSV file to import: auto (valid UTF-8 that is not plain
 // ASCII is UTF-8, else CP932), or forced.
 enum class CsvEncoding { Auto, Utf8, Cp932 };
+// The terminal display's picture: block symbols, or the exact image through
+// a graphics protocol; auto picks what the terminal offers.
+enum class Pixels { Auto, Symbols, Sixel, Kitty, Iterm2 };
 
 struct KeySource {
   bool isFile = false;  // --keys-file=FILE, else --keys=SCRIPT
@@ -32,6 +35,7 @@ struct Options {
   std::optional<unsigned> memoryKib;
   Sound sound = Sound::Auto;
   std::string soundLog;  // --sound-log=FILE, empty for none
+  Pixels pixels = Pixels::Auto;
   std::vector<std::string> programArgs;  // UTF-8, as given
   // --import-csv=SRC and --export-csv=SRC (host paths; empty for none) and
   // their settings.

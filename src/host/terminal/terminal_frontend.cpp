@@ -1,5 +1,6 @@
 // The terminal display: ncursesw sets the terminal's modes; the screen is
-// written as changed cells only (terminal_frame.cpp) and the keys are read
+// written as changed cells only (terminal_frame.cpp), or as the image's
+// changed rows in a pixel mode (pixel_painter.cpp), and the keys are read
 // as bytes and decoded here (terminal_keys.cpp).
 #include <ncurses.h>
 #include <poll.h>
@@ -19,8 +20,11 @@
 #include <optional>
 #include <vector>
 
+#include "host/compositor.h"
 #include "host/script_feeder.h"
 #include "host/terminal/terminal_caps.h"
+#include "host/terminal/pixel_detection.h"
+#include "host/terminal/pixel_painter.h"
 #include "host/terminal/terminal_frame.h"
 #include "host/terminal/terminal_frontend.h"
 #include "host/terminal/terminal_input.h"
@@ -28,11 +32,15 @@
 #include "pc98/keyboard_bios.h"
 #include "pc98/memory.h"
 
+extern char** environ;
+
 namespace host {
 namespace {
 
 constexpr int kCols = 80, kRows = 25;
 constexpr int kTextBytes = kCols * kRows * 2;
+// How long the terminal has to answer the device-attributes query.
+constexpr int kAnswerMs = 100;
 // The keypad in application mode, so that its keys are told from the
 // digits, where the terminal's description does not say how.
 constexpr char kKeypadOn[] = "\x1b[?1h\x1b=";
@@ -116,8 +124,8 @@ void OnStop(int sig) {
 
 class TerminalFrontend : public Frontend {
  public:
-  TerminalFrontend(KeyScript script, SnapshotWriter snapshots)
-      : feeder_(std::move(script), std::move(snapshots)) {}
+  TerminalFrontend(KeyScript script, SnapshotWriter snapshots, Pixels pixels)
+      : feeder_(std::move(script), std::move(snapshots)), pixelsAsked_(pixels) {}
   ~TerminalFrontend() override { Close(); }
 
   std::string Open() {
@@ -155,6 +163,7 @@ class TerminalFrontend : public Frontend {
     depth_ = caps_.depth;
     if (!caps_.alternateScreen) exitClear_ = TerminalString("clear", "\x1b[H\x1b[2J");
     tcgetattr(STDIN_FILENO, &gRestore.programModes);
+    pixels_ = PixelsToUse();
     ReadSize();
     PrepareRestore();
     for (int sig : kSignals) signal(sig, OnSignal);
@@ -196,6 +205,10 @@ class TerminalFrontend : public Frontend {
   void Close() override {
     if (!open_) return;
     open_ = false;
+    if (pixels_) {
+      std::string clear = ClearPixels(*pixels_);
+      WriteAll(clear.data(), clear.size());
+    }
     WriteAll(kResetModes, sizeof kResetModes - 1);
     WriteAll(keypadOff_.data(), keypadOff_.size());
     endwin();
@@ -227,11 +240,29 @@ class TerminalFrontend : public Frontend {
     tcsetattr(STDIN_FILENO, TCSANOW, &modes);
   }
 
+  // The device-attributes query only where the environment leaves it open:
+  // a terminal that answers nothing costs its 100 ms at the start.
+  std::optional<PixelProtocol> PixelsToUse() const {
+    TerminalOffer offer;
+    std::string answer;
+    if (pixelsAsked_ == Pixels::Auto) {
+      offer = OfferOfEnvironment(environ);
+      winsize size{};
+      if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0)
+        offer.sixelRoom = SixelRoom(size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel,
+                                    (size.ws_row - kRows) / 2 + 1, (size.ws_col - kCols) / 2 + 1);
+      if (!offer.multiplexer && !offer.kitty && !offer.iterm2 && !offer.sixel)
+        answer = AskDeviceAttributes(STDIN_FILENO, STDOUT_FILENO, kAnswerMs);
+    }
+    return ChoosePixels(pixelsAsked_, offer, answer);
+  }
+
   void ReadSize() {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
       termRows_ = size.ws_row;
       termCols_ = size.ws_col;
+      cells16_ = size.ws_ypixel == 16 * size.ws_row;
     } else {
       termRows_ = LINES;
       termCols_ = COLS;
@@ -268,11 +299,14 @@ class TerminalFrontend : public Frontend {
       cols_ = cols;
       fitted_ = fits;
       last_.reset();
+      lastImage_.reset();
       std::string clear = "\x1b[0m\x1b[?25l\x1b[2J";
+      if (pixels_) clear += ClearPixels(*pixels_);
       WriteAll(clear.data(), clear.size());
       if (!fits) ShowNotice();
     }
     if (!fits) return;
+    if (pixels_) return PresentPixels((rows - kRows) / 2 + 1, (cols - kCols) / 2 + 1);
     // An idle program is asked again and again: build a frame only when
     // something the screen shows has changed.
     if (last_ && ShownUnchanged()) return;
@@ -282,6 +316,27 @@ class TerminalFrontend : public Frontend {
                                    (cols - kCols) / 2 + 1, depth_);
     WriteAll(bytes.data(), bytes.size());
     last_ = std::move(frame);
+  }
+
+  // The compositor's image (text, cursor and all) through the graphics
+  // protocol: only when it changed, and at most every 16 ms; a change that
+  // comes sooner waits for the next presentation.
+  void PresentPixels(int top, int left) {
+    if (lastImage_ && !pixelsPending_ && ShownUnchanged()) return;
+    auto now = std::chrono::steady_clock::now();
+    KeepShownState();
+    if (lastImage_ && now - pixelsSent_ < std::chrono::milliseconds(16)) {
+      pixelsPending_ = true;
+      return;
+    }
+    pixelsPending_ = false;
+    Image image = Composite();
+    std::string bytes = PaintPixels(*pixels_, lastImage_ ? &*lastImage_ : nullptr, image, top, left, cells16_);
+    if (!bytes.empty()) {
+      WriteAll(bytes.data(), bytes.size());
+      pixelsSent_ = now;
+    }
+    lastImage_ = std::move(image);
   }
 
   // Everything a frame is made of: text VRAM, the page shown with its
@@ -373,13 +428,19 @@ class TerminalFrontend : public Frontend {
   bool fitted_ = false;
   TerminalInput input_;
   std::string keypadOn_, keypadOff_;
+  Pixels pixelsAsked_;
+  std::optional<PixelProtocol> pixels_;  // none: symbols
+  std::optional<Image> lastImage_;
+  bool pixelsPending_ = false;
+  bool cells16_ = false;  // the terminal tells cells 16 pixels high
+  std::chrono::steady_clock::time_point pixelsSent_{};
 };
 
 }  // namespace
 
-std::unique_ptr<Frontend> MakeTerminalFrontend(KeyScript script, SnapshotWriter snapshots,
+std::unique_ptr<Frontend> MakeTerminalFrontend(KeyScript script, SnapshotWriter snapshots, Pixels pixels,
                                                std::string& error) {
-  auto frontend = std::make_unique<TerminalFrontend>(std::move(script), std::move(snapshots));
+  auto frontend = std::make_unique<TerminalFrontend>(std::move(script), std::move(snapshots), pixels);
   error = frontend->Open();
   if (!error.empty()) return nullptr;
   return frontend;

@@ -10,8 +10,9 @@
 
 namespace host {
 
-// The current terminal; an error text (and nothing) when there is none.
-std::unique_ptr<Frontend> MakeTerminalFrontend(KeyScript script, SnapshotWriter snapshots,
+// The current terminal, showing symbols or pixels (--pixels); an error
+// text (and nothing) when there is none.
+std::unique_ptr<Frontend> MakeTerminalFrontend(KeyScript script, SnapshotWriter snapshots, Pixels pixels,
                                                std::string& error);
 
 }  // namespace host
