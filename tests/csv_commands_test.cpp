@@ -85,8 +85,16 @@ TEST(CsvCommands, ImportReportsAndRefusals) {
     KxcvResult r = Kxcv(dir, args);
     EXPECT_EQ(r.exitCode, c.exitCode);
     EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(dir.Read("out.K3"), c.written == kOld ? kOld : Utf8ToSjisText(c.written));
-    EXPECT_EQ(Listing(dir), (std::vector<std::string>{"in.csv", "out.K3"}));
+    bool refused = c.written == kOld;
+    EXPECT_EQ(dir.Read("out.K3"), refused ? kOld : Utf8ToSjisText(c.written));
+    // A written import keeps the old file as its backup; a refused one
+    // leaves nothing beside it.
+    if (refused) {
+      EXPECT_EQ(Listing(dir), (std::vector<std::string>{"in.csv", "out.K3"}));
+    } else {
+      EXPECT_EQ(Listing(dir), (std::vector<std::string>{"in.csv", "out.K3", "out.bak"}));
+      EXPECT_EQ(dir.Read("out.bak"), kOld);
+    }
   }
 }
 

@@ -183,7 +183,7 @@ int ExportCsvFile(const Options& options, const char* argv0) {
   if (error.empty()) {
     ExportResult r = ExportCsvText(bytes, source, options.csvHeader, options.csvBom, columns);
     for (const std::string& m : r.messages) std::fprintf(stderr, "kxcv: %s\n", m.c_str());
-    error = ReplaceFile(destination, r.text);
+    error = ReplaceFile(destination, r.text, source);
   }
   if (!error.empty()) {
     std::fprintf(stderr, "kxcv: %s\n", error.c_str());

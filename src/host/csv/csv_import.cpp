@@ -108,7 +108,7 @@ int ImportCsvFile(const Options& options) {
                                    options.csvReplace);
     for (const std::string& m : r.messages) std::fprintf(stderr, "kxcv: %s\n", m.c_str());
     if (r.refused) return 1;
-    error = ReplaceFile(destination, r.text);
+    error = ReplaceFile(destination, r.text, options.importCsv);
   }
   if (!error.empty()) {
     std::fprintf(stderr, "kxcv: %s\n", error.c_str());

@@ -1,7 +1,8 @@
 // Writes a host file whole or not at all: a temporary file beside it,
-// flushed to disk, then renamed over it, so that a failure leaves the old
-// file as it was. No backup is kept: the old file is what the command
-// read or wrote before, and the program's conversion keeps its own.
+// flushed to disk, then put in its place, so that a failure leaves the old
+// file as it was. An old file is kept as its backup, as the program keeps
+// every file it replaces: the name up to its last "." and "bak" (KXmadd.K3
+// becomes KXmadd.bak), or "bak" added to a name without ".".
 #pragma once
 
 #include <string>
@@ -9,8 +10,13 @@
 
 namespace host {
 
-// An error text naming the file and the system's reason, empty when written.
-std::string ReplaceFile(const std::string& path, std::string_view bytes);
+// An error text naming the file and the system's reason, empty when
+// written. `source` is the file the bytes were made from: a backup that
+// would take its place is refused before anything is written.
+std::string ReplaceFile(const std::string& path, std::string_view bytes, const std::string& source);
+
+// The backup name of a host path.
+std::string BackupName(const std::string& path);
 
 // The whole file in `bytes`; an error text, empty when read.
 std::string ReadWholeFile(const std::string& path, std::string& bytes);
