@@ -1,7 +1,9 @@
 // What the terminal frontend writes for the main screen: the bytes of the
 // first screen and of a one-row change of the record preview (one field
-// changed); and the time to composite the screen and encode a PNG.
+// changed); how much of the graphic look the symbols keep on three
+// screens; and the time to composite the screen and encode a PNG.
 #include <unistd.h>
+#include <cstdlib>
 
 #include <chrono>
 #include <cstdio>
@@ -11,16 +13,14 @@
 
 #include "app/app_state.h"
 #include "app/main_screen.h"
-#include "app/program_entry.h"
 #include "app/record_preview.h"
-#include "app/startup_state.h"
 #include "host/compositor.h"
-#include "host/machine_setup.h"
 #include "host/snapshots/snapshots.h"
+#include "host/terminal/kept_structure.h"
+#include "host/terminal/program_screens.h"
+#include "host/terminal/symbol_raster.h"
 #include "host/terminal/terminal_frame.h"
 #include "pc98/display.h"
-
-extern char** environ;
 
 namespace {
 
@@ -42,12 +42,7 @@ void Report(const char* what, const std::string& bytes) {
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "C.UTF-8");
   const bool textLook = argc > 1 && std::strcmp(argv[1], "/G") == 0;
-  host::Options options;
-  host::BootMachine(options, "kxcv", environ);
-  std::vector<std::string> args;
-  if (textLook) args.push_back("/G");
-  StartUp(args);
-  FinishStartUpState(args);
+  host::StartProgram(textLook);
   DrawMainScreen();
   std::printf("main screen, %s look\n", textLook ? "text" : "graphic");
 
@@ -75,7 +70,36 @@ int main(int argc, char** argv) {
     Report("  nothing changed", host::PaintFrame(&changed, changed, 1, 1, depth));
   }
 
-  const int rounds = 50;
+  std::printf("kept structure, blank cells with a frame, bevel, rule or lamp:\n");
+  for (host::ProgramScreen screen : host::kProgramScreens) {
+    host::ShowProgramScreen(screen, [&] {
+      host::Image graphic;
+      host::DrawGraphicLayer(pc98::Display(), graphic);
+      host::GraphicCells graphics;
+      host::KeptStructure k = host::MeasureKeptStructure(
+          graphic, host::Composite(), host::DrawSymbolFrame(host::BuildFrame(pc98::Display(), graphics)));
+      if (getenv("DUMP")) {
+        host::Image exact = host::Composite();
+        host::GraphicCells g2;
+        host::TermFrame fr = host::BuildFrame(pc98::Display(), g2);
+        host::Image ren = host::DrawSymbolFrame(fr);
+        int shown = 0;
+        for (int row = 0; row < 25; ++row) for (int col = 0; col < 80; ++col) {
+          if (row == atoi(getenv("DROW")) && col >= atoi(getenv("DCOL")) && shown < atoi(getenv("DUMP"))) {
+            ++shown;
+            std::vector<host::Rgb> pal;
+            auto idx = [&](host::Rgb p) { for (size_t i = 0; i < pal.size(); ++i) if (pal[i] == p) return (int)i; pal.push_back(p); return (int)pal.size()-1; };
+            std::printf("cell %d,%d sym %s\n", col, row, fr.at(col,row).text.c_str());
+            for (int y = 0; y < 16; ++y) { for (int x = 0; x < 8; ++x) std::printf("%c", 'a'+idx(exact.at(col*8+x,row*16+y))); std::printf("  "); for (int x = 0; x < 8; ++x) std::printf("%c", 'a'+idx(ren.at(col*8+x,row*16+y))); std::printf("\n"); }
+            for (size_t i = 0; i < pal.size(); ++i) std::printf(" %c=%d,%d,%d", 'a'+(int)i, pal[i].r, pal[i].g, pal[i].b); std::printf("\n");
+          }
+        }
+      }
+      std::printf("  %-24s %5.1f%% (%d of %d cells)\n", host::NameOf(screen), k.Percent(), k.kept, k.cells);
+    });
+  }
+
+  const int rounds = getenv("DUMP") ? 0 : 50;
   std::string path = "/tmp/kxcv-bench-" + std::to_string(getpid()) + ".png";
   Clock::duration composite{}, encode{}, frame{};
   for (int i = 0; i < rounds; ++i) {
@@ -88,7 +112,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }
-    host::GraphicCells graphics;  // fresh: chafa runs every time
+    host::GraphicCells graphics;  // fresh: every cell chosen again
     auto t3 = Clock::now();
     host::BuildFrame(pc98::Display(), graphics);
     auto t4 = Clock::now();
@@ -99,6 +123,6 @@ int main(int argc, char** argv) {
   unlink(path.c_str());
   std::printf("composite 640 x 400:                 %8.2f ms\n", Millis(composite) / rounds);
   std::printf("PNG encode and write:                %8.2f ms\n", Millis(encode) / rounds);
-  std::printf("terminal frame with chafa (uncached):%8.2f ms\n", Millis(frame) / rounds);
+  std::printf("terminal frame, uncached:            %8.2f ms\n", Millis(frame) / rounds);
   return 0;
 }
