@@ -3,7 +3,6 @@
 // changed); how much of the graphic look the symbols keep on three
 // screens; and the time to composite the screen and encode a PNG.
 #include <unistd.h>
-#include <cstdlib>
 
 #include <chrono>
 #include <cstdio>
@@ -78,28 +77,11 @@ int main(int argc, char** argv) {
       host::GraphicCells graphics;
       host::KeptStructure k = host::MeasureKeptStructure(
           graphic, host::Composite(), host::DrawSymbolFrame(host::BuildFrame(pc98::Display(), graphics)));
-      if (getenv("DUMP")) {
-        host::Image exact = host::Composite();
-        host::GraphicCells g2;
-        host::TermFrame fr = host::BuildFrame(pc98::Display(), g2);
-        host::Image ren = host::DrawSymbolFrame(fr);
-        int shown = 0;
-        for (int row = 0; row < 25; ++row) for (int col = 0; col < 80; ++col) {
-          if (row == atoi(getenv("DROW")) && col >= atoi(getenv("DCOL")) && shown < atoi(getenv("DUMP"))) {
-            ++shown;
-            std::vector<host::Rgb> pal;
-            auto idx = [&](host::Rgb p) { for (size_t i = 0; i < pal.size(); ++i) if (pal[i] == p) return (int)i; pal.push_back(p); return (int)pal.size()-1; };
-            std::printf("cell %d,%d sym %s\n", col, row, fr.at(col,row).text.c_str());
-            for (int y = 0; y < 16; ++y) { for (int x = 0; x < 8; ++x) std::printf("%c", 'a'+idx(exact.at(col*8+x,row*16+y))); std::printf("  "); for (int x = 0; x < 8; ++x) std::printf("%c", 'a'+idx(ren.at(col*8+x,row*16+y))); std::printf("\n"); }
-            for (size_t i = 0; i < pal.size(); ++i) std::printf(" %c=%d,%d,%d", 'a'+(int)i, pal[i].r, pal[i].g, pal[i].b); std::printf("\n");
-          }
-        }
-      }
       std::printf("  %-24s %5.1f%% (%d of %d cells)\n", host::NameOf(screen), k.Percent(), k.kept, k.cells);
     });
   }
 
-  const int rounds = getenv("DUMP") ? 0 : 50;
+  const int rounds = 50;
   std::string path = "/tmp/kxcv-bench-" + std::to_string(getpid()) + ".png";
   Clock::duration composite{}, encode{}, frame{};
   for (int i = 0; i < rounds; ++i) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 
 namespace host {
 namespace {
@@ -213,13 +213,14 @@ std::vector<Colour> ColoursOf(const Image& image, int col, int row) {
   return colours;
 }
 
-// A pixel of a line left with no line near it in the symbol costs as much
-// as this colour distance; and a cell that loses more than a fifth of its
-// line costs more than any symbol that keeps the rest, so that lines are
-// kept even where a symbol draws them thicker or in the other colour of
-// the cell, and among the symbols that keep them the truest wins.
-static long kLostLine = getenv("KXL") ? atol(getenv("KXL")) : 3L * 60 * 60;
-static long kLostCell = getenv("KXC") ? atol(getenv("KXC")) : 1L << 40;
+// A pixel of a line the symbol does not draw costs this much more than its
+// colour distance; a cell whose line is mostly not even near a line of the
+// symbol (more than a fifth of it) costs this much more again: lines are
+// kept, if need be a pixel or two off, thicker or in the cell's other
+// colour, while a symbol far from the cell's colours is not worth it.
+// Weighed by eye on the program's screens.
+constexpr long kLostPixel = 30000;
+constexpr long kLostCell = 600000;
 // The colours tried in pairs: the cell's most common ones.
 constexpr size_t kPairColours = 4;
 
@@ -248,11 +249,13 @@ SymbolCell ChooseSymbol(const Image& image, int col, int row, SymbolSet set) {
     // colour stands off the other's (the first pixel's side wins a tie).
     int fgPixels = shape.Count();
     bool fgMain = fgPixels > 64 || (fgPixels == 64 && shape.At(0, 0));
-    Mask shown;
-    if (s && Stands(fg, bg)) shown = fgMain ? s->nearRest : s->nearShape;
-    int lost = (line & ~shown).Count();
-    total += kLostLine * lost;
-    if (lost * 5 > lineCount) total += kLostCell;
+    Mask shown, exact;
+    if (s && Stands(fg, bg)) {
+      shown = fgMain ? s->nearRest : s->nearShape;
+      exact = fgMain ? ~shape : shape;
+    }
+    total += kLostPixel * (line & ~exact).Count();
+    if ((line & ~shown).Count() * 5 > lineCount) total += kLostCell;
     return total;
   };
 
