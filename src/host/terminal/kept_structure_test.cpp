@@ -6,6 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "host/terminal/program_screens.h"
+#include "host/terminal/symbol_raster.h"
+#include "host/terminal/terminal_frame.h"
+#include "pc98/display.h"
+
 namespace host {
 namespace {
 
@@ -91,6 +96,22 @@ TEST(KeptStructure, OnlyBlankCellsCount) {
   KeptStructure blank = MeasureKeptStructure(graphic, graphic, flat);
   EXPECT_EQ(blank.cells, 1);
   EXPECT_EQ(blank.Percent(), 0.0);
+}
+
+// The program's own screens as the terminal shows them in the graphic
+// look: 80% of the cells with a frame, bevel, rule or lamp keep it.
+TEST(KeptStructure, ProgramScreensKeepTheirGraphicLook) {
+  for (ProgramScreen screen : kProgramScreens) {
+    KeptStructure k;
+    ASSERT_TRUE(ShowProgramScreen(screen, [&] {
+      Image graphic;
+      DrawGraphicLayer(pc98::Display(), graphic);
+      GraphicCells graphics;
+      k = MeasureKeptStructure(graphic, Composite(), DrawSymbolFrame(BuildFrame(pc98::Display(), graphics)));
+    })) << NameOf(screen);
+    EXPECT_GT(k.cells, 1000) << NameOf(screen);  // the screen is there, frames and all
+    EXPECT_GE(k.Percent(), 80.0) << NameOf(screen) << ": " << k.kept << " of " << k.cells;
+  }
 }
 
 }  // namespace
