@@ -1,6 +1,10 @@
 #include "host/terminal/terminal_frame.h"
 
+#include <cstring>
 #include <cwchar>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "pc98/memory.h"
 #include "pc98/text_cell.h"
@@ -44,11 +48,21 @@ GraphicCells::GraphicCells(SymbolSet set) : set_(set), cells_(kCols * kRows), ma
 void GraphicCells::Update(const Image& image) {
   if (image.pixels == last_) return;
   last_ = image.pixels;
+  // Frames and rules repeat: a cell seen before is chosen once.
+  std::unordered_map<std::string, std::pair<TermCell, Rgb>> seen;
+  std::string key(kCellWidth * kCellHeight * sizeof(Rgb), '\0');
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kCols; ++col) {
-      SymbolCell s = ChooseSymbol(image, col, row, set_);
-      cells_[row * kCols + col] = TermCell{s.text, s.fg, s.bg};
-      mains_[row * kCols + col] = MainColour(image, col, row);
+      for (int y = 0; y < kCellHeight; ++y)
+        std::memcpy(&key[y * kCellWidth * sizeof(Rgb)], &image.at(col * kCellWidth, row * kCellHeight + y),
+                    kCellWidth * sizeof(Rgb));
+      auto [it, added] = seen.try_emplace(key);
+      if (added) {
+        SymbolCell s = ChooseSymbol(image, col, row, set_);
+        it->second = {TermCell{s.text, s.fg, s.bg}, MainColour(image, col, row)};
+      }
+      cells_[row * kCols + col] = it->second.first;
+      mains_[row * kCols + col] = it->second.second;
     }
   }
 }
