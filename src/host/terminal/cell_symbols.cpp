@@ -261,10 +261,23 @@ SymbolCell ChooseSymbol(const Image& image, int col, int row, SymbolSet set) {
 
   SymbolCell best{" ", main, main};
   long bestCost = cost(nullptr, main, main);
-  const size_t tried = std::min(colours.size(), kPairColours);
-  for (size_t i = 0; i < tried; ++i) {
-    for (size_t j = i + 1; j < tried; ++j) {
-      Rgb a = colours[i].rgb, b = colours[j].rgb;
+  std::vector<Rgb> candidates;
+  for (size_t i = 0; i < std::min(colours.size(), kPairColours); ++i) candidates.push_back(colours[i].rgb);
+  // A line of several colours (a stroke and its shadow) may do better in
+  // their mean than in any one of them.
+  int lineColours = 0;
+  long r = 0, g = 0, b = 0;
+  for (const Colour& c : colours) {
+    if (!Stands(c.rgb, main)) continue;
+    ++lineColours;
+    r += c.rgb.r * c.count, g += c.rgb.g * c.count, b += c.rgb.b * c.count;
+  }
+  if (lineColours >= 2)
+    candidates.push_back({static_cast<uint8_t>(r / lineCount), static_cast<uint8_t>(g / lineCount),
+                          static_cast<uint8_t>(b / lineCount)});
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    for (size_t j = i + 1; j < candidates.size(); ++j) {
+      Rgb a = candidates[i], b = candidates[j];
       for (const Symbol& s : Symbols()) {
         if (!(set == SymbolSet::LinuxConsole ? s.console : s.full)) continue;
         for (int flip = 0; flip < 2; ++flip) {
