@@ -1,7 +1,8 @@
 // What the terminal frontend writes for the main screen: the bytes of the
 // first screen and of a one-row change of the record preview (one field
-// changed), as symbols or (--pixels=sixel|kitty|iterm2) as images; and the
-// time to composite the screen and encode a PNG.
+// changed), as symbols or (--pixels=sixel|kitty|iterm2) as images; how
+// much of the graphic look the symbols keep on three screens; and the time
+// to composite the screen and encode a PNG.
 #include <unistd.h>
 
 #include <chrono>
@@ -13,17 +14,15 @@
 
 #include "app/app_state.h"
 #include "app/main_screen.h"
-#include "app/program_entry.h"
 #include "app/record_preview.h"
-#include "app/startup_state.h"
 #include "host/compositor.h"
-#include "host/machine_setup.h"
 #include "host/snapshots/snapshots.h"
 #include "host/terminal/pixel_painter.h"
+#include "host/terminal/kept_structure.h"
+#include "host/terminal/program_screens.h"
+#include "host/terminal/symbol_raster.h"
 #include "host/terminal/terminal_frame.h"
 #include "pc98/display.h"
-
-extern char** environ;
 
 namespace {
 
@@ -52,12 +51,7 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--pixels=kitty") == 0) pixels = host::PixelProtocol::Kitty;
     else if (std::strcmp(argv[i], "--pixels=iterm2") == 0) pixels = host::PixelProtocol::Iterm2;
   }
-  host::Options options;
-  host::BootMachine(options, "kxcv", environ);
-  std::vector<std::string> args;
-  if (textLook) args.push_back("/G");
-  StartUp(args);
-  FinishStartUpState(args);
+  host::StartProgram(textLook);
   DrawMainScreen();
   std::printf("main screen, %s look\n", textLook ? "text" : "graphic");
 
@@ -115,6 +109,18 @@ int main(int argc, char** argv) {
     Report("  nothing changed", host::PaintFrame(&changed, changed, 1, 1, depth));
   }
 
+  std::printf("kept structure, blank cells with a frame, bevel, rule or lamp:\n");
+  for (host::ProgramScreen screen : host::kProgramScreens) {
+    host::ShowProgramScreen(screen, [&] {
+      host::Image graphic;
+      host::DrawGraphicLayer(pc98::Display(), graphic);
+      host::GraphicCells graphics;
+      host::KeptStructure k = host::MeasureKeptStructure(
+          graphic, host::Composite(), host::DrawSymbolFrame(host::BuildFrame(pc98::Display(), graphics)));
+      std::printf("  %-24s %5.1f%% (%d of %d cells)\n", host::NameOf(screen), k.Percent(), k.kept, k.cells);
+    });
+  }
+
   const int rounds = 50;
   std::string path = "/tmp/kxcv-bench-" + std::to_string(getpid()) + ".png";
   Clock::duration composite{}, encode{}, frame{};
@@ -128,7 +134,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }
-    host::GraphicCells graphics;  // fresh: chafa runs every time
+    host::GraphicCells graphics;  // fresh: every cell chosen again
     auto t3 = Clock::now();
     host::BuildFrame(pc98::Display(), graphics);
     auto t4 = Clock::now();
@@ -139,6 +145,6 @@ int main(int argc, char** argv) {
   unlink(path.c_str());
   std::printf("composite 640 x 400:                 %8.2f ms\n", Millis(composite) / rounds);
   std::printf("PNG encode and write:                %8.2f ms\n", Millis(encode) / rounds);
-  std::printf("terminal frame with chafa (uncached):%8.2f ms\n", Millis(frame) / rounds);
+  std::printf("terminal frame, uncached:            %8.2f ms\n", Millis(frame) / rounds);
   return 0;
 }

@@ -61,6 +61,23 @@ std::string Unknown(const std::vector<std::string>& params, Forms forms, int& co
   return "";
 }
 
+// The drawing symbols in `bytes` (UTF-8) that the Linux console's fonts do
+// not carry: block elements other than the half and full blocks and shades,
+// and anything from the legacy computing block (sextants, eighth lines).
+std::set<char32_t> SymbolsTheConsoleLacks(const std::string& bytes) {
+  static const std::set<char32_t> kConsoleBlocks = {0x2580, 0x2584, 0x2588, 0x258C, 0x2590, 0x2591, 0x2592, 0x2593};
+  std::set<char32_t> lacking;
+  for (size_t i = 0; i < bytes.size();) {
+    auto b = static_cast<unsigned char>(bytes[i]);
+    int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t c = n == 1 ? b : b & (0x7F >> n);
+    for (int k = 1; k < n && i + k < bytes.size(); ++k) c = c << 6 | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+    i += static_cast<size_t>(n);
+    if ((c >= 0x2580 && c <= 0x259F && !kConsoleBlocks.count(c)) || (c >= 0x1FB00 && c <= 0x1FBFF)) lacking.insert(c);
+  }
+  return lacking;
+}
+
 TEST(TerminalKinds, OnlyTheColourFormsTheTerminalKnows) {
   struct Case {
     const char* term;
@@ -97,6 +114,9 @@ TEST(TerminalKinds, OnlyTheColourFormsTheTerminalKnows) {
       if (std::string why = Unknown(params, c.forms, colours); !why.empty()) unknown.insert(why);
     EXPECT_TRUE(unknown.empty()) << name << ": " << *unknown.begin();
     EXPECT_GT(colours, 100) << name;  // the graphic look sets many colours
+    // The console gets only the symbols its fonts carry; other terminals
+    // the finer ones too.
+    EXPECT_EQ(SymbolsTheConsoleLacks(bytes).empty(), c.forms == Forms::Console) << name;
     // The alternate screen where the terminal has one; the console has none.
     EXPECT_EQ(bytes.find("\x1b[?1049h") != std::string::npos, c.forms != Forms::Console) << name;
     // The shell's screen after the program: the alternate screen left, or

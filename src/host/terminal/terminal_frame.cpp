@@ -1,8 +1,10 @@
 #include "host/terminal/terminal_frame.h"
 
-#include <chafa.h>
-
+#include <cstring>
 #include <cwchar>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "pc98/memory.h"
 #include "pc98/text_cell.h"
@@ -36,72 +38,26 @@ bool Legible(const std::string& text) {
 
 }  // namespace
 
-struct GraphicCells::Chafa {
-  ChafaSymbolMap* map = nullptr;
-  ChafaCanvasConfig* config = nullptr;
-  ChafaCanvas* canvas = nullptr;
-  ~Chafa() {
-    if (canvas) chafa_canvas_unref(canvas);
-    if (config) chafa_canvas_config_unref(config);
-    if (map) chafa_symbol_map_unref(map);
-  }
-};
-
-GraphicCells::GraphicCells() : chafa_(std::make_unique<Chafa>()), cells_(kCols * kRows), means_(kCols * kRows) {
-  // Block symbols only: every terminal font has them, they are one column
-  // wide, and frames and lamps are boxes.
-  chafa_->map = chafa_symbol_map_new();
-  chafa_symbol_map_add_by_tags(chafa_->map,
-                               static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_BLOCK));
-  chafa_->config = chafa_canvas_config_new();
-  chafa_canvas_config_set_geometry(chafa_->config, kCols, kRows);
-  chafa_canvas_config_set_cell_geometry(chafa_->config, kCellWidth, kCellHeight);
-  chafa_canvas_config_set_canvas_mode(chafa_->config, CHAFA_CANVAS_MODE_TRUECOLOR);
-  chafa_canvas_config_set_symbol_map(chafa_->config, chafa_->map);
-  chafa_->canvas = chafa_canvas_new(chafa_->config);
-}
-
-GraphicCells::~GraphicCells() = default;
+GraphicCells::GraphicCells(SymbolSet set) : set_(set), cells_(kCols * kRows), mains_(kCols * kRows) {}
 
 void GraphicCells::Update(const Image& image) {
   if (image.pixels == last_) return;
   last_ = image.pixels;
-  bool uniform = true;
-  for (const Rgb& p : image.pixels) uniform = uniform && p == image.pixels[0];
+  // Frames and rules repeat: a cell seen before is chosen once.
+  std::unordered_map<std::string, std::pair<TermCell, Rgb>> seen;
+  std::string key(kCellWidth * kCellHeight * sizeof(Rgb), '\0');
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kCols; ++col) {
-      unsigned r = 0, g = 0, b = 0;
       for (int y = 0; y < kCellHeight; ++y)
-        for (int x = 0; x < kCellWidth; ++x) {
-          const Rgb& p = image.at(col * kCellWidth + x, row * kCellHeight + y);
-          r += p.r, g += p.g, b += p.b;
-        }
-      constexpr unsigned n = kCellWidth * kCellHeight;
-      means_[row * kCols + col] = {static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n),
-                                   static_cast<uint8_t>(b / n)};
-    }
-  }
-  if (uniform) {  // a blank layer needs no symbols
-    for (int i = 0; i < kCols * kRows; ++i) cells_[i] = TermCell{" ", means_[i], means_[i]};
-    return;
-  }
-  chafa_canvas_draw_all_pixels(chafa_->canvas, CHAFA_PIXEL_RGB8, reinterpret_cast<const guint8*>(image.pixels.data()),
-                               kScreenWidth, kScreenHeight, kScreenWidth * 3);
-  for (int row = 0; row < kRows; ++row) {
-    for (int col = 0; col < kCols; ++col) {
-      gunichar c = chafa_canvas_get_char_at(chafa_->canvas, col, row);
-      gint fg = 0, bg = 0;
-      chafa_canvas_get_colors_at(chafa_->canvas, col, row, &fg, &bg);
-      char utf8[8] = {};
-      g_unichar_to_utf8(c, utf8);
-      auto rgb = [](gint v) {
-        return Rgb{static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
-      };
-      TermCell& cell = cells_[row * kCols + col];
-      cell.text = utf8;
-      cell.fg = fg < 0 ? means_[row * kCols + col] : rgb(fg);
-      cell.bg = bg < 0 ? means_[row * kCols + col] : rgb(bg);
-      if (cell.text == " ") cell.fg = cell.bg;
+        std::memcpy(&key[y * kCellWidth * sizeof(Rgb)], &image.at(col * kCellWidth, row * kCellHeight + y),
+                    kCellWidth * sizeof(Rgb));
+      auto [it, added] = seen.try_emplace(key);
+      if (added) {
+        SymbolCell s = ChooseSymbol(image, col, row, set_);
+        it->second = {TermCell{s.text, s.fg, s.bg}, MainColour(image, col, row)};
+      }
+      cells_[row * kCols + col] = it->second.first;
+      mains_[row * kCols + col] = it->second.second;
     }
   }
 }
@@ -131,7 +87,7 @@ TermFrame BuildFrame(const pc98::DisplayState& display, GraphicCells& graphics) 
           else text.assign(1, ' ');
         }
         if (text == " " && !reverse) continue;  // no glyph: the graphics show
-        Rgb under = graphics.means()[row * kCols + col];
+        Rgb under = graphics.mains()[row * kCols + col];
         Rgb colour = TextColour(attr);
         TermCell& cell = frame.at(col, row);
         cell.fg = reverse ? under : colour;

@@ -3,12 +3,12 @@
 // double-byte character takes two columns.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/compositor.h"
 #include "host/terminal/terminal_colours.h"
+#include "host/terminal/cell_symbols.h"
 
 namespace host {
 
@@ -27,31 +27,28 @@ struct TermFrame {
   const TermCell& at(int col, int row) const { return cells[row * 80 + col]; }
 };
 
-// Turns the graphic layer into cells of block symbols with colours
-// (chafa), keeping the last result while the layer does not change.
+// Turns the graphic layer into cells of symbols with colours, keeping the
+// last result while the layer does not change.
 class GraphicCells {
  public:
-  GraphicCells();
-  ~GraphicCells();
-  GraphicCells(const GraphicCells&) = delete;
-  GraphicCells& operator=(const GraphicCells&) = delete;
+  explicit GraphicCells(SymbolSet set = SymbolSet::Full);
 
-  // The cells for the graphic layer `image`, and each cell's mean colour.
+  // The cells for the graphic layer `image`, and each cell's main colour
+  // (the one most of its pixels have).
   void Update(const Image& image);
   const std::vector<TermCell>& cells() const { return cells_; }
-  const std::vector<Rgb>& means() const { return means_; }
+  const std::vector<Rgb>& mains() const { return mains_; }
 
  private:
-  struct Chafa;
-  std::unique_ptr<Chafa> chafa_;
+  SymbolSet set_;
   std::vector<Rgb> last_;
   std::vector<TermCell> cells_;
-  std::vector<Rgb> means_;
+  std::vector<Rgb> mains_;
 };
 
 // The frame of the machine's display now: text cells with a visible glyph
-// as real characters over the graphic colour beneath, the others as the
-// graphic cells.
+// as real characters over the main graphic colour beneath, the others as
+// the graphic cells.
 TermFrame BuildFrame(const pc98::DisplayState& display, GraphicCells& graphics);
 
 // The bytes that turn the terminal showing `before` into showing `after`,

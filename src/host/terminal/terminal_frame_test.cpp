@@ -53,6 +53,19 @@ TEST_F(TerminalFrame, TextCellsOverTheGraphicColour) {
   EXPECT_EQ(f.at(8, 0).text, " ");
 }
 
+TEST_F(TerminalFrame, TextCellTakesTheMostCommonColourUnderIt) {
+  display.graphicOn = true;
+  display.analogue = true;
+  display.palette[0] = {6, 6, 6};    // grey
+  display.palette[1] = {0, 15, 0};   // green
+  for (int y = 0; y < 5; ++y) display.pages[0][0][y * 80] = 0xFF;  // 40 of 128 pixels green
+  PutCell(0, 0, 'A', 0xE1);
+  TermFrame f = Build();
+  EXPECT_EQ(f.at(0, 0).bg, (Rgb{102, 102, 102}));  // not the mean, a lighter greenish grey
+  for (int y = 5; y < 9; ++y) display.pages[0][0][y * 80] = 0xFF;  // now 72 green
+  EXPECT_EQ(Build().at(0, 0).bg, (Rgb{0, 255, 0}));
+}
+
 TEST_F(TerminalFrame, CharacterOneColumnWideInTheTerminalGetsASpace) {
   PutCell(0, 0, 0x2108, 0xE1);  // JIS 2821: the line U+2500, narrow in a terminal
   PutCell(1, 0, 0xA108, 0xE1);

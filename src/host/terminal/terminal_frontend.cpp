@@ -161,6 +161,8 @@ class TerminalFrontend : public Frontend {
     input_ = TerminalInput(modes);
     caps_ = DetectTerminalCaps();
     depth_ = caps_.depth;
+    // The console's fonts carry only a few of the symbols.
+    if (caps_.linuxConsole) graphics_ = GraphicCells(SymbolSet::LinuxConsole);
     if (!caps_.alternateScreen) exitClear_ = TerminalString("clear", "\x1b[H\x1b[2J");
     tcgetattr(STDIN_FILENO, &gRestore.programModes);
     pixels_ = PixelsToUse();
