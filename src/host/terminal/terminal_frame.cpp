@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "pc98/memory.h"
 #include "pc98/text_cell.h"
@@ -60,6 +61,7 @@ void GraphicCells::Update(const Image& image) {
       mains_[row * kCols + col] = it->second.second;
     }
   }
+  glyphs_ = FindPlaneGlyphs(image);
 }
 
 TermFrame BuildFrame(const pc98::DisplayState& display, GraphicCells& graphics) {
@@ -68,6 +70,7 @@ TermFrame BuildFrame(const pc98::DisplayState& display, GraphicCells& graphics) 
   graphics.Update(layer);
   TermFrame frame;
   frame.cells = graphics.cells();
+  std::vector<bool> textCells(kCols * kRows);  // a text glyph drawn there
   if (display.textOn) {
     for (int row = 0; row < kRows; ++row) {
       for (int col = 0; col < kCols; ++col) {
@@ -87,6 +90,8 @@ TermFrame BuildFrame(const pc98::DisplayState& display, GraphicCells& graphics) 
           else text.assign(1, ' ');
         }
         if (text == " " && !reverse) continue;  // no glyph: the graphics show
+        textCells[row * kCols + col] = true;
+        if (cells == 2) textCells[row * kCols + col + 1] = true;
         Rgb under = graphics.mains()[row * kCols + col];
         Rgb colour = TextColour(attr);
         TermCell& cell = frame.at(col, row);
@@ -101,6 +106,18 @@ TermFrame BuildFrame(const pc98::DisplayState& display, GraphicCells& graphics) 
         cell.text = std::move(text);
       }
     }
+  }
+  // A character on the graphic layer shows as itself where no text is over
+  // it, over the colour beneath it.
+  for (const PlaneGlyph& glyph : graphics.glyphs()) {
+    int at = glyph.row * kCols + glyph.col;
+    if (textCells[at] || textCells[at + 1]) continue;
+    Rgb under = graphics.mains()[at];
+    if (under == glyph.colour) under = graphics.mains()[at + 1];
+    std::string text = glyph.text;
+    if (TerminalWidth(text) == 1) text += ' ';
+    frame.cells[at] = TermCell{std::move(text), glyph.colour, under};
+    frame.cells[at + 1] = TermCell{"", glyph.colour, under};
   }
   frame.cursorShown = display.cursorShown && display.cursorOffset / 2 < kCols * kRows;
   frame.cursorCol = display.cursorOffset / 2 % kCols;

@@ -9,6 +9,7 @@
 #include "host/compositor.h"
 #include "host/terminal/terminal_colours.h"
 #include "host/terminal/cell_symbols.h"
+#include "host/terminal/plane_glyphs.h"
 
 namespace host {
 
@@ -27,8 +28,9 @@ struct TermFrame {
   const TermCell& at(int col, int row) const { return cells[row * 80 + col]; }
 };
 
-// Turns the graphic layer into cells of symbols with colours, keeping the
-// last result while the layer does not change.
+// Turns the graphic layer into cells of symbols with colours, and finds the
+// characters drawn on it, keeping the last result while the layer does not
+// change.
 class GraphicCells {
  public:
   explicit GraphicCells(SymbolSet set = SymbolSet::Full);
@@ -38,17 +40,20 @@ class GraphicCells {
   void Update(const Image& image);
   const std::vector<TermCell>& cells() const { return cells_; }
   const std::vector<Rgb>& mains() const { return mains_; }
+  const std::vector<PlaneGlyph>& glyphs() const { return glyphs_; }
 
  private:
   SymbolSet set_;
   std::vector<Rgb> last_;
   std::vector<TermCell> cells_;
   std::vector<Rgb> mains_;
+  std::vector<PlaneGlyph> glyphs_;
 };
 
 // The frame of the machine's display now: text cells with a visible glyph
-// as real characters over the main graphic colour beneath, the others as
-// the graphic cells.
+// as real characters over the main graphic colour beneath, a character
+// drawn on the graphic layer over two blank cells as that character, the
+// others as the graphic cells.
 TermFrame BuildFrame(const pc98::DisplayState& display, GraphicCells& graphics);
 
 // The bytes that turn the terminal showing `before` into showing `after`,

@@ -1,0 +1,167 @@
+#include "host/terminal/plane_glyphs.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <bitset>
+#include <string_view>
+#include <unordered_map>
+
+#include "pc98/text_cell.h"
+
+namespace host {
+namespace {
+
+constexpr int kRows = 25;
+constexpr int kGlyphSize = 16;
+// Fewer pixels than this are dots and dashes a line or a lamp may make;
+// no window that sparse is looked up.
+constexpr int kMinPixels = 16;
+
+uint16_t PatternRow(const pc98::Pattern16& p, int y) { return static_cast<uint16_t>(p[2 * y] << 8 | p[2 * y + 1]); }
+
+int PixelsOf(const pc98::Pattern16& p) {
+  int n = 0;
+  for (uint8_t b : p) n += std::popcount(b);
+  return n;
+}
+
+// Bold as the program draws it: each row OR-ed with itself one pixel to
+// the left, column 0 wrapping into column 15.
+pc98::Pattern16 Bold(const pc98::Pattern16& p) {
+  pc98::Pattern16 bold;
+  for (int y = 0; y < kGlyphSize; ++y) {
+    uint16_t row = PatternRow(p, y);
+    row = static_cast<uint16_t>(row | row << 1 | row >> 15);
+    bold[2 * y] = static_cast<uint8_t>(row >> 8);
+    bold[2 * y + 1] = static_cast<uint8_t>(row);
+  }
+  return bold;
+}
+
+// A pattern that fills its bounding box: a bar, a dash or a block, as a
+// frame's line or a lamp may be.
+bool IsRectangle(const pc98::Pattern16& p) {
+  int top = kGlyphSize, bottom = -1, left = kGlyphSize, right = -1;
+  for (int y = 0; y < kGlyphSize; ++y)
+    for (int x = 0; x < kGlyphSize; ++x)
+      if (PatternRow(p, y) >> (15 - x) & 1) {
+        top = std::min(top, y), bottom = std::max(bottom, y);
+        left = std::min(left, x), right = std::max(right, x);
+      }
+  return PixelsOf(p) == (bottom - top + 1) * (right - left + 1);
+}
+
+// A 16 x 16 pattern by its columns, bit y of each the pixel in row y: the
+// form the graphic layer is read in.
+using Columns = std::array<uint16_t, kGlyphSize>;
+
+struct ColumnsHash {
+  size_t operator()(const Columns& c) const {
+    return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(c.data()), sizeof c));
+  }
+};
+
+Columns ColumnsOf(const pc98::Pattern16& p) {
+  Columns columns{};
+  for (int y = 0; y < kGlyphSize; ++y)
+    for (int x = 0; x < kGlyphSize; ++x)
+      if (PatternRow(p, y) >> (15 - x) & 1) columns[x] = static_cast<uint16_t>(columns[x] | 1 << y);
+  return columns;
+}
+
+struct Font {
+  std::unordered_map<Columns, std::string, ColumnsHash> byPattern;  // plain and bold patterns to the text
+  std::unordered_map<std::string, pc98::Pattern16> byText;
+  std::bitset<kGlyphSize * kGlyphSize + 1> counts;  // the pixel counts of those patterns
+};
+
+// Every double-byte character of the font, built on the first look.
+// Row 28h (the box-drawing lines) and the plain rectangles are left out
+// of the patterns: a rule or a bevel of the graphic look may be one
+// exactly; rows 29h to 2Bh are half-width.
+const Font& TheFont() {
+  static const Font font = [] {
+    Font f;
+    for (int j1 = 0x21; j1 <= 0x7E; ++j1) {
+      if (j1 >= 0x28 && j1 <= 0x2B) continue;
+      for (int j2 = 0x21; j2 <= 0x7E; ++j2) {
+        pc98::Pattern16 p = pc98::JisPattern(static_cast<uint8_t>(j1), static_cast<uint8_t>(j2));
+        if (PixelsOf(p) == 0) continue;
+        std::string text = pc98::JisText(static_cast<uint8_t>(j1), static_cast<uint8_t>(j2));
+        if (text.empty()) continue;
+        f.byText.try_emplace(text, p);
+        for (const pc98::Pattern16& form : {p, Bold(p)}) {
+          int pixels = PixelsOf(form);
+          if (pixels < kMinPixels || IsRectangle(form)) continue;
+          f.byPattern.try_emplace(ColumnsOf(form), text);
+          f.counts.set(pixels);
+        }
+      }
+    }
+    return f;
+  }();
+  return font;
+}
+
+}  // namespace
+
+std::vector<PlaneGlyph> FindPlaneGlyphs(const Image& layer) {
+  const Font& font = TheFont();
+  std::vector<PlaneGlyph> found;
+  std::vector<Rgb> colours;
+  std::vector<std::vector<uint16_t>> columns;  // per colour, per pixel column: bit y set where it has it
+  for (int row = 0; row < kRows; ++row) {
+    int top = row * kCellHeight;
+    colours.clear();
+    columns.clear();
+    size_t last = 0;
+    for (int y = 0; y < kGlyphSize; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const Rgb& p = layer.at(x, top + y);
+        if (last >= colours.size() || !(colours[last] == p)) {
+          last = std::find(colours.begin(), colours.end(), p) - colours.begin();
+          if (last == colours.size()) {
+            colours.push_back(p);
+            columns.emplace_back(kScreenWidth, 0);
+          }
+        }
+        columns[last][x] = static_cast<uint16_t>(columns[last][x] | 1 << y);
+      }
+    }
+    std::vector<PlaneGlyph> inRow;
+    for (size_t c = 0; c < colours.size(); ++c) {
+      const std::vector<uint16_t>& bits = columns[c];
+      // The window's left edge, in the first cell of its pair; its pixel
+      // count kept as it slides.
+      int pixels = 0;
+      for (int i = 0; i < kGlyphSize; ++i) pixels += std::popcount(bits[i]);
+      for (int left = 0; left + kGlyphSize <= kScreenWidth; ++left) {
+        if (left > 0) pixels += std::popcount(bits[left + kGlyphSize - 1]) - std::popcount(bits[left - 1]);
+        if (pixels < kMinPixels || !font.counts[pixels]) continue;
+        Columns window;
+        std::copy_n(bits.begin() + left, kGlyphSize, window.begin());
+        auto it = font.byPattern.find(window);
+        if (it == font.byPattern.end()) continue;
+        inRow.push_back(PlaneGlyph{left / kCellWidth, row, it->second, colours[c]});
+      }
+    }
+    std::stable_sort(inRow.begin(), inRow.end(), [](const PlaneGlyph& a, const PlaneGlyph& b) { return a.col < b.col; });
+    int freeFrom = 0;
+    for (PlaneGlyph& g : inRow) {
+      if (g.col < freeFrom) continue;
+      freeFrom = g.col + 2;
+      found.push_back(std::move(g));
+    }
+  }
+  return found;
+}
+
+const pc98::Pattern16* GlyphPattern(const std::string& text) {
+  const Font& font = TheFont();
+  std::string bare = text.size() > 1 && text.back() == ' ' ? text.substr(0, text.size() - 1) : text;
+  auto it = font.byText.find(bare);
+  return it == font.byText.end() ? nullptr : &it->second;
+}
+
+}  // namespace host
