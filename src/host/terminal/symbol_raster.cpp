@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "host/terminal/plane_glyphs.h"
+
 namespace host {
 namespace {
 
@@ -115,10 +117,28 @@ bool DrawSymbolCell(const TermCell& cell, Image& image, int col, int row) {
   return shape != nullptr;
 }
 
+bool DrawWideCharacter(const TermCell& cell, Image& image, int col, int row) {
+  const pc98::Pattern16* p = GlyphPattern(cell.text);
+  if (!p || col + 1 >= 80) return false;
+  for (int y = 0; y < kCellHeight; ++y)
+    for (int x = 0; x < 2 * kCellWidth; ++x)
+      image.at(col * kCellWidth + x, row * kCellHeight + y) = (*p)[2 * y + x / 8] >> (7 - x % 8) & 1 ? cell.fg : cell.bg;
+  return true;
+}
+
 Image DrawSymbolFrame(const TermFrame& frame) {
   Image image;
-  for (int row = 0; row < 25; ++row)
-    for (int col = 0; col < 80; ++col) DrawSymbolCell(frame.at(col, row), image, col, row);
+  for (int row = 0; row < 25; ++row) {
+    for (int col = 0; col < 80; ++col) {
+      const TermCell& cell = frame.at(col, row);
+      bool wide = col + 1 < 80 && frame.at(col + 1, row).text.empty();
+      if (wide && DrawWideCharacter(cell, image, col, row)) {
+        ++col;
+        continue;
+      }
+      DrawSymbolCell(cell, image, col, row);
+    }
+  }
   return image;
 }
 

@@ -14,7 +14,13 @@ namespace host {
 // by geometry (a character of a font).
 bool DrawSymbolCell(const TermCell& cell, Image& image, int col, int row);
 
-// Every cell of `frame` by DrawSymbolCell.
+// Draws the two-column character of `cell` into the cells (col, row) and
+// (col + 1, row) of `image` in the machine's font, in its colours; false,
+// drawing nothing, when the font has no such character.
+bool DrawWideCharacter(const TermCell& cell, Image& image, int col, int row);
+
+// Every cell of `frame` by DrawSymbolCell, a wide character by
+// DrawWideCharacter.
 Image DrawSymbolFrame(const TermFrame& frame);
 
 }  // namespace host

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "pc98/font.h"
+
 namespace host {
 namespace {
 
@@ -94,6 +96,37 @@ TEST(SymbolRaster, CharacterOfAFontIsNoSymbol) {
     bool drawn = true;
     EXPECT_EQ(Drawn(text, &drawn), Filled(0, 0, 0, 0)) << text;  // its background only
     EXPECT_FALSE(drawn) << text;
+  }
+}
+
+// A two-column character is drawn back in the machine's font, in its
+// two cells; one the font lacks draws nothing.
+TEST(SymbolRaster, WideCharacterInTheFont) {
+  const pc98::Pattern16 kanji = pc98::JisPattern(0x34, 0x41);  // \u6F22
+  struct Case {
+    const char* text;
+    bool drawn;
+  } cases[] = {{"\u6F22", true}, {"\u6F22 ", true}, {"\u2588", false}, {"A", false}};
+  for (const Case& c : cases) {
+    TermFrame frame;
+    frame.at(10, 3) = TermCell{c.text, kFg, kBg};
+    frame.at(11, 3) = TermCell{"", kFg, kBg};
+    Image image;
+    EXPECT_EQ(DrawWideCharacter(frame.at(10, 3), image, 10, 3), c.drawn) << c.text;
+    Image whole = DrawSymbolFrame(frame);
+    if (!c.drawn) {
+      EXPECT_EQ(image.at(10 * kCellWidth, 3 * kCellHeight), Rgb{}) << c.text;  // untouched
+      continue;
+    }
+    int fg = 0;
+    for (int y = 0; y < kCellHeight; ++y)
+      for (int x = 0; x < 2 * kCellWidth; ++x) {
+        bool on = kanji[2 * y + x / 8] >> (7 - x % 8) & 1;
+        fg += on;
+        EXPECT_EQ(image.at(10 * kCellWidth + x, 3 * kCellHeight + y), on ? kFg : kBg) << x << "," << y;
+        EXPECT_EQ(whole.at(10 * kCellWidth + x, 3 * kCellHeight + y), on ? kFg : kBg) << x << "," << y;
+      }
+    EXPECT_GT(fg, 20) << c.text;
   }
 }
 
