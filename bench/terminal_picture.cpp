@@ -49,6 +49,13 @@ int main(int argc, char** argv) {
         host::TermCell cell = frame.at(col, row);
         if (cell.text.empty()) cell = frame.at(col - 1, row);  // the right half of a wide character
         else if (host::DrawSymbolCell(cell, image, col, row)) continue;
+        // A character drawn on the graphic layer: no text cell holds it.
+        bool wide = col + 1 < 80 && frame.at(col + 1, row).text.empty();
+        if (wide && pc98::PeekWord(pc98::kTextCodeSegment, static_cast<uint16_t>((row * 80 + col) * 2)) == 0x0020 &&
+            host::DrawWideCharacter(cell, image, col, row)) {
+          ++col;
+          continue;
+        }
         pc98::Pattern8 rows = CellPattern(col, row);
         for (int y = 0; y < host::kCellHeight; ++y)
           for (int x = 0; x < host::kCellWidth; ++x)
