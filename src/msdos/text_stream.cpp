@@ -60,25 +60,27 @@ int Store(int fd, bool writing) {
 
 bool IsSpecial(char c) { return c == '\n' || c == '\r' || c == kEndOfText || c == '\0'; }
 
-// True when some byte of `word` is `c`.
-bool Holds(uint64_t word, char c) {
+// True when some byte of `word` is below 20h, as every special byte is.
+bool HoldsControl(uint64_t word) {
   constexpr uint64_t kLow = 0x0101010101010101;
   constexpr uint64_t kHigh = 0x8080808080808080;
-  uint64_t x = word ^ (kLow * static_cast<unsigned char>(c));
-  return ((x - kLow) & ~x & kHigh) != 0;  // some byte of x is zero
+  return ((word - kLow * 0x20) & ~word & kHigh) != 0;
 }
 
 // The number of bytes at `from`, at most `size`, before the first LF, CR,
-// 1Ah or NUL, looked at eight at a time.
+// 1Ah or NUL: eight at a time while they hold no control byte, one at a
+// time where they do.
 size_t OrdinaryBytes(const char* from, size_t size) {
   size_t n = 0;
-  for (; n + 8 <= size; n += 8) {
-    uint64_t word;
-    std::memcpy(&word, from + n, sizeof word);
-    if (Holds(word, '\n') || Holds(word, '\r') || Holds(word, kEndOfText) || Holds(word, '\0')) break;
+  for (;;) {
+    for (uint64_t word; n + 8 <= size; n += 8) {
+      std::memcpy(&word, from + n, sizeof word);
+      if (HoldsControl(word)) break;
+    }
+    for (size_t stop = std::min(n + 8, size); n < stop; ++n)
+      if (IsSpecial(from[n])) return n;
+    if (n == size) return n;
   }
-  while (n < size && !IsSpecial(from[n])) ++n;
-  return n;
 }
 
 bool Fill(Stream& s) {
