@@ -122,17 +122,24 @@ void EndBackupSeries() {
   seriesBackup.clear();
 }
 
-int ReadLine(LineBuffer& buffer, int slot) {
+int ReadLine(LineBuffer& buffer, int slot, size_t& length) {
   buffer[0] = '\0';
+  length = 0;
   FileChannel* c = Slot(slot);
   if (!c || c->stream == -1) return 1;
-  int n = msdos::ReadTextLine(c->stream, buffer.data(), lineLimit - 1);
+  // The text is zero-terminated: a NUL byte read ends it there.
+  int text = 0;
+  int n = msdos::ReadTextLine(c->stream, buffer.data(), lineLimit - 1, &text);
   if (n <= 0) return 1;
   buffer[static_cast<size_t>(n)] = '\0';
-  // The text is zero-terminated: a NUL byte read ends it there.
-  size_t length = std::strlen(buffer.data());
-  if (length > 0 && buffer[length - 1] == '\n') buffer[length - 1] = '\0';
+  length = static_cast<size_t>(text);
+  if (length > 0 && buffer[length - 1] == '\n') buffer[--length] = '\0';
   return 0;
+}
+
+int ReadLine(LineBuffer& buffer, int slot) {
+  size_t length = 0;
+  return ReadLine(buffer, slot, length);
 }
 
 int WriteLine(std::string_view text, int slot) {

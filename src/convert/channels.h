@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,6 +54,9 @@ void EndBackupSeries();
 
 // 0 a line was read into `buffer` (its line feed removed); 1 end of file.
 int ReadLine(LineBuffer& buffer, int slot);
+// The same, with the length of the zero-terminated text read (0 at the
+// end of the file), so the caller need not measure it again.
+int ReadLine(LineBuffer& buffer, int slot, size_t& length);
 // Writes the first 1024 characters of `text` and a line end; 0, or -1.
 int WriteLine(std::string_view text, int slot);
 // The size of the open file in bytes; 0 on failure.

@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <utility>
+
 #include "convert/convert_test_support.h"
 
 namespace {
@@ -157,6 +159,22 @@ TEST_F(ChannelsTest, ReadLineGivesPiecesOf1023) {
   EXPECT_EQ(got, want);
   EXPECT_EQ(line[0], '\0');
   EXPECT_EQ(ReadLine(line, 3), 1);  // a free slot reads as the end
+}
+
+TEST_F(ChannelsTest, ReadLineGivesTheLengthOfItsText) {
+  Write("IN.TXT", std::string(1500, 'x') + "\r\n" + std::string("a\0b\r\n", 5) + "\r\n" + "cr\r\r\n" + "end");
+  ASSERT_EQ(OpenChannel("A:\\IN.TXT", kReadKind, 1), kOpened);
+  LineBuffer line;
+  size_t length = 99;
+  std::vector<std::pair<std::string, size_t>> got;
+  while (ReadLine(line, 1, length) == 0) got.emplace_back(line.data(), length);
+  std::vector<std::pair<std::string, size_t>> want = {
+      {std::string(1023, 'x'), 1023}, {std::string(477, 'x'), 477}, {"a", 1}, {"", 0}, {"cr\r", 3}, {"end", 3}};
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(length, 0u);
+  length = 99;
+  EXPECT_EQ(ReadLine(line, 3, length), 1);
+  EXPECT_EQ(length, 0u);
 }
 
 TEST_F(ChannelsTest, WriteLineTakesAtMost1024Characters) {

@@ -23,20 +23,15 @@ void Append(std::string_view text) {
   CsvLine.text[CsvLine.length] = '\0';
 }
 
-void PadField(char* field) {
-  size_t n = std::strlen(field);
-  std::memset(field + n, ' ', kFieldBytes - n);
+// Fills the field out with spaces after its first `length` bytes.
+void PadField(char* field, size_t length) {
+  std::memset(field + length, ' ', kFieldBytes - length);
   field[kFieldBytes] = '\0';
 }
 
-}  // namespace
-
-void ClearCsvLine() {
-  CsvLine.length = 0;
-  CsvLine.text[0] = '\0';
-}
-
-int ParseCsvField(const char* line, size_t& pos, char* field) {
+// ParseCsvField, giving the length of the field taken too.
+int ParseField(const char* line, size_t& pos, char* field, size_t& taken) {
+  taken = 0;
   SkipBlanks(line, pos);
   if (line[pos] == ',') ++pos;
   SkipBlanks(line, pos);
@@ -52,7 +47,7 @@ int ParseCsvField(const char* line, size_t& pos, char* field) {
   ++pos;
   size_t start = pos;
   while (line[pos] != '"' && line[pos] != '\0') ++pos;
-  size_t taken = pos - start;
+  taken = pos - start;
   if (line[pos] == '"') ++pos;
   if (taken > kFieldBytes) taken = kFieldBytes;
   std::memcpy(field, line + start, taken);
@@ -60,19 +55,29 @@ int ParseCsvField(const char* line, size_t& pos, char* field) {
   return 0;
 }
 
+}  // namespace
+
+void ClearCsvLine() {
+  CsvLine.length = 0;
+  CsvLine.text[0] = '\0';
+}
+
+int ParseCsvField(const char* line, size_t& pos, char* field) {
+  size_t taken = 0;
+  return ParseField(line, pos, field, taken);
+}
+
 int ReadCsvEntry() {
   LineBuffer line;
   if (ReadLine(line, 1) != 0) return 1;
   size_t pos = 0;
-  for (auto& field : App.Record.fields) {
-    field[0] = '\0';
-    PadField(field.data());
-  }
+  for (auto& field : App.Record.fields) PadField(field.data(), 0);
   for (FieldCode code : App.Sequence) {
     char* field = FieldOf(App.Record, code);
     if (!field) continue;  // Null takes no field from the line
-    if (ParseCsvField(line.data(), pos, field) != 0) return -1;
-    PadField(field);
+    size_t taken = 0;
+    if (ParseField(line.data(), pos, field, taken) != 0) return -1;
+    PadField(field, taken);
   }
   return 0;
 }

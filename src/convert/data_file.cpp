@@ -1,5 +1,6 @@
 #include "convert/data_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -9,16 +10,17 @@ int16_t PieceCount = 0;
 
 int ReadDataEntry() {
   LineBuffer line;
-  if (ReadLine(line, 1) != 0) return 1;
+  size_t length = 0;
+  if (ReadLine(line, 1, length) != 0) return 1;
   // Any other line is the separator, whatever it holds.
-  if (std::strncmp(line.data(), kEndLine.data(), kEndLine.size()) == 0) return 1;
+  if (std::string_view(line.data(), length).starts_with(kEndLine)) return 1;
   for (auto& field : App.Record.fields) {
-    if (ReadLine(line, 1) != 0) return -1;
+    if (ReadLine(line, 1, length) != 0) return -1;
     // A line longer than a field (not written by this program) keeps its
     // first 48 bytes, so the field never holds more than its slot.
-    line[kFieldBytes] = '\0';
-    TrimTrailing(line.data());
-    std::memcpy(field.data(), line.data(), std::strlen(line.data()) + 1);
+    length = TrimmedLength(line.data(), std::min(length, kFieldBytes));
+    std::memcpy(field.data(), line.data(), length);
+    field[length] = '\0';
   }
   return 0;
 }
@@ -31,11 +33,15 @@ int WriteDataEntry() {
   return 0;
 }
 
-void TrimTrailing(char* text) {
-  size_t n = std::strlen(text);
-  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\r' || text[n - 1] == '\n')) --n;
-  text[n] = '\0';
+size_t TrimmedLength(const char* text, size_t length) {
+  // Eight spaces at a time first: field lines are padded out to 48 bytes.
+  while (length >= 8 && std::memcmp(text + length - 8, "        ", 8) == 0) length -= 8;
+  while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\r' || text[length - 1] == '\n'))
+    --length;
+  return length;
 }
+
+void TrimTrailing(char* text) { text[TrimmedLength(text, std::strlen(text))] = '\0'; }
 
 void NumberedName(NameSlot& name, int piece) {
   std::string numbered(Text(name));

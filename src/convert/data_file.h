@@ -2,6 +2,7 @@
 // field lines, closed by the end line, split into numbered pieces.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -22,6 +23,9 @@ int ReadDataEntry();
 int WriteDataEntry();
 // Cuts trailing spaces, CRs and line feeds off a zero-terminated text.
 void TrimTrailing(char* text);
+// The length of the first `length` characters of `text` without their
+// trailing spaces, CRs and line feeds.
+size_t TrimmedLength(const char* text, size_t length);
 // The name of piece `piece` (1 to 999): the extension becomes the three
 // digits of the number. A name that would not fit its slot is left empty.
 void NumberedName(NameSlot& name, int piece);

@@ -94,6 +94,42 @@ TEST_F(DataFileTest, TrimTrailing) {
   }
 }
 
+TEST_F(DataFileTest, TrimmedLength) {
+  struct Case {
+    std::string in;
+    size_t length, out;
+  } cases[] = {{"a  ", 3, 1},
+               {"a" + std::string(40, ' '), 41, 1},
+               {"a" + std::string(40, ' '), 20, 1},
+               {"ab" + std::string(16, ' '), 1, 1},
+               {"a \r" + std::string(8, ' ') + "\n" + std::string(9, ' '), 21, 1},
+               {"a\t" + std::string(16, ' '), 18, 2},
+               {std::string(24, ' '), 24, 0},
+               {"a b" + std::string(7, ' ') + "c", 11, 11},
+               {"", 0, 0}};
+  for (const Case& c : cases) EXPECT_EQ(TrimmedLength(c.in.data(), c.length), c.out) << c.in;
+}
+
+TEST_F(DataFileTest, FieldEndsAtANulAndNotAtTheLineEnd) {
+  Input(kSep + "ab" + std::string(1, '\0') + "cd\r\n" + std::string(1, '\0') + "x\r\n" + std::string("p \0 q\r\n", 7) +
+        Padded("last") + "\r\n" + "e\r\n" + "f\r\n" + "g\r\n" + "ADDRES_DAT_END:\r\n");
+  EXPECT_EQ(ReadDataEntry(), 0);
+  std::vector<std::string> want = {"ab", "", "p", "last", "e", "f", "g"};
+  EXPECT_EQ(Fields(), want);
+  EXPECT_EQ(ReadDataEntry(), 1);
+}
+
+TEST_F(DataFileTest, EndLineIsKnownByItsStart) {
+  // Cut short by a NUL, it is a separator like any other line.
+  std::string cut = std::string("ADDRES_DAT_END\0:\r\n", 18) + Entry(kSecond).substr(kSep.size());
+  Input(Entry(kFirst) + cut + "ADDRES_DAT_END:and more\r\n" + Entry(kFirst));
+  EXPECT_EQ(ReadDataEntry(), 0);
+  EXPECT_EQ(ReadDataEntry(), 0);
+  EXPECT_EQ(Fields(), kSecond);
+  EXPECT_EQ(ReadDataEntry(), 1);
+  EXPECT_EQ(Fields(), kSecond);
+}
+
 TEST_F(DataFileTest, WritesEightLinesAndCountsTheEntry) {
   OpenOutputFile();
   std::vector<std::string> padded;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -55,6 +56,31 @@ int Store(int fd, bool writing) {
   }
   if (fd >= 0) close(fd);
   return -1;
+}
+
+bool IsSpecial(char c) { return c == '\n' || c == '\r' || c == kEndOfText || c == '\0'; }
+
+// True when some byte of `word` is below 20h, as every special byte is.
+bool HoldsControl(uint64_t word) {
+  constexpr uint64_t kLow = 0x0101010101010101;
+  constexpr uint64_t kHigh = 0x8080808080808080;
+  return ((word - kLow * 0x20) & ~word & kHigh) != 0;
+}
+
+// The number of bytes at `from`, at most `size`, before the first LF, CR,
+// 1Ah or NUL: eight at a time while they hold no control byte, one at a
+// time where they do.
+size_t OrdinaryBytes(const char* from, size_t size) {
+  size_t n = 0;
+  for (;;) {
+    for (uint64_t word; n + 8 <= size; n += 8) {
+      std::memcpy(&word, from + n, sizeof word);
+      if (HoldsControl(word)) break;
+    }
+    for (size_t stop = std::min(n + 8, size); n < stop; ++n)
+      if (IsSpecial(from[n])) return n;
+    if (n == size) return n;
+  }
 }
 
 bool Fill(Stream& s) {
@@ -134,21 +160,29 @@ int OpenTextForAppending(std::string_view dosPath) {
   return stream;
 }
 
-int ReadTextLine(int stream, char* buffer, int count) {
+int ReadTextLine(int stream, char* buffer, int count, int* textLength) {
+  if (textLength) *textLength = 0;
   Stream* s = Find(stream);
   if (!s || s->writing) return 0;
   int stored = 0;
+  int firstNul = -1;
   while (stored < count) {
     if (s->pos == s->end && !Fill(*s)) break;
-    // Copy the plain run up to the next CR, LF or 1Ah in one go: lines are
-    // read by the hundred thousand.
+    // Copy the plain run up to the next CR or 1Ah, or through the next LF,
+    // in one go: lines are read by the hundred thousand, so each byte is
+    // looked at once here.
     const char* from = s->buffer.get() + s->pos;
     size_t window = std::min(s->end - s->pos, static_cast<size_t>(count - stored));
-    const void* lf = std::memchr(from, '\n', window);
-    size_t run = lf ? static_cast<size_t>(static_cast<const char*>(lf) - from) + 1 : window;
-    for (char special : {'\r', kEndOfText}) {
-      const void* at = std::memchr(from, special, run);
-      if (at) run = static_cast<size_t>(static_cast<const char*>(at) - from);
+    size_t run = 0;
+    for (;;) {
+      run += OrdinaryBytes(from + run, window - run);
+      if (run == window) break;
+      char c = from[run];
+      if (c == '\r' || c == kEndOfText) break;
+      ++run;
+      if (c == '\n') break;
+      // A NUL is text to the stream; only its place is noted.
+      if (firstNul < 0) firstNul = stored + static_cast<int>(run) - 1;
     }
     std::memcpy(buffer + stored, from, run);
     stored += static_cast<int>(run);
@@ -173,6 +207,7 @@ int ReadTextLine(int stream, char* buffer, int count) {
     }
     buffer[stored++] = '\r';
   }
+  if (textLength) *textLength = firstNul < 0 ? stored : firstNul;
   return stored;
 }
 

@@ -25,7 +25,10 @@ int OpenTextForAppending(std::string_view dosPath);
 
 // Reads up to `count` characters, stopping after a line feed; the number
 // stored (line feeds included), 0 at the end of the text or on failure.
-int ReadTextLine(int stream, char* buffer, int count);
+// When `textLength` is given it receives the length of what was stored
+// read as zero-terminated text: the characters before the first NUL
+// byte, or all of them when there is none.
+int ReadTextLine(int stream, char* buffer, int count, int* textLength = nullptr);
 // Writes `text`; false when it failed now or any earlier write on the
 // stream failed (nothing more is written then).
 bool WriteText(int stream, std::string_view text);

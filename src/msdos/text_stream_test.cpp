@@ -1,5 +1,6 @@
 #include "msdos/text_stream.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -69,6 +70,64 @@ TEST_F(TextStreamTest, ReadsAcrossBufferBoundaries) {
     std::string got;
     for (const std::string& p : Pieces("T.TXT", count)) got += p;
     EXPECT_EQ(got, want) << count;
+  }
+}
+
+// The length of a piece as zero-terminated text comes with it: up to its
+// first NUL, wherever that falls.
+TEST_F(TextStreamTest, GivesTheTextLengthUpToTheFirstNul) {
+  std::mt19937 random(11);
+  const char alphabet[] = {'a', 'b', 'c', 'd', 'e', 'f', '\0', '\r', '\n'};
+  std::string bytes;
+  for (int i = 0; i < 100000; ++i) bytes += alphabet[random() % 9];
+  Write("T.TXT", bytes);
+  std::string want;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    want += bytes[i];
+  }
+  for (int count : {1023, 13, 1}) {
+    int s = msdos::OpenTextForReading("A:\\T.TXT");
+    ASSERT_GE(s, 0);
+    std::vector<char> buffer(static_cast<size_t>(count));
+    std::string got;
+    int pieces = 0;
+    int length = -1;
+    for (int n; (n = msdos::ReadTextLine(s, buffer.data(), count, &length)) > 0; ++pieces) {
+      std::string piece(buffer.data(), static_cast<size_t>(n));
+      ASSERT_EQ(static_cast<size_t>(length), std::min(piece.find('\0'), piece.size())) << count << " " << pieces;
+      got += piece;
+    }
+    EXPECT_EQ(length, 0);  // and 0 at the end of the text
+    EXPECT_GT(pieces, 1000);
+    EXPECT_EQ(got, want) << count;
+    EXPECT_TRUE(msdos::CloseText(s));
+  }
+}
+
+// A line end, CR, 1Ah or NUL at every place in a long line is found there.
+TEST_F(TextStreamTest, FindsEachSpecialByteAtEveryPlace) {
+  for (size_t at = 0; at < 40; ++at) {
+    std::string head(at, 'x');
+    Write("T.TXT", head + "\r\n" + head + "\rz\r\n" + head + std::string(1, '\0') + "y\r\n" + head + "\x1A" "w\r\n");
+    int s = msdos::OpenTextForReading("A:\\T.TXT");
+    ASSERT_GE(s, 0);
+    char buffer[128];
+    int length = -1;
+    int n = msdos::ReadTextLine(s, buffer, 128, &length);
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(n)), head + "\n");
+    EXPECT_EQ(length, n);
+    n = msdos::ReadTextLine(s, buffer, 128, &length);
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(n)), head + "\rz\n");
+    EXPECT_EQ(length, n);
+    n = msdos::ReadTextLine(s, buffer, 128, &length);
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(n)), head + std::string(1, '\0') + "y\n");
+    EXPECT_EQ(length, static_cast<int>(at));
+    n = msdos::ReadTextLine(s, buffer, 128, &length);
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(n)), head);
+    EXPECT_EQ(length, static_cast<int>(at));
+    EXPECT_EQ(msdos::ReadTextLine(s, buffer, 128, &length), 0);
+    EXPECT_TRUE(msdos::CloseText(s));
   }
 }
 
