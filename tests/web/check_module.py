@@ -135,6 +135,16 @@ def main():
             same = bytes(b for i, b in enumerate(rgba) if i % 4 != 3) == rgb
             check(same, "look %s: the first frame equals the @png: snapshot" % look)
 
+        # The start-up state, the program's own name and settings file too.
+        d = os.path.join(work, "startup")
+        os.makedirs(d)
+        native = subprocess.run([kxcv, "--dump-startup", "/M0"], cwd=d, capture_output=True, text=True).stdout
+        env = dict(os.environ, NODE_PATH="/usr/share/nodejs")
+        dump = subprocess.run(["node", RUN_MODULE, module, d, "", "--dump-startup", "/M0"],
+                              capture_output=True, text=True, env=env).stdout
+        check("OwnSettingsName=KXCV.def" in native and native in dump,
+              "start-up state as natively:\n%s\nvs\n%s" % (dump, native))
+
         d = os.path.join(work, "clicks")
         os.makedirs(d)
         open(os.path.join(d, "KXmadd.DAT"), "wb").write(b"")

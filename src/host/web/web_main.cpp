@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "host/launcher.h"
 #include "host/web/web_frontend.h"
@@ -30,8 +31,16 @@ int main(int argc, char** argv) {
   pc98::SetFontFile("/kxcv/unifont_jp.kxglyph");
   host::HostParts parts;
   parts.terminal = host::MakeWebFrontend;
+  // The program is KXCV.EXE, as natively (its own settings file KXCV.def),
+  // whatever page or script loaded the module.
+  std::vector<char*> args(argv, argv + argc);
+  char name[] = "kxcv";
+  if (args.empty()) args.push_back(nullptr);
+  args[0] = name;
+  args.push_back(nullptr);
+  // An empty environment: a page has no VEZ_ADD or KXDEF to give.
   char* environment[] = {nullptr};
-  int code = host::RunLauncher(argc, argv, environment, parts);
+  int code = host::RunLauncher(static_cast<int>(args.size()) - 1, args.data(), environment, parts);
   // exit, not return: the runtime ends and the page hears onExit.
   std::exit(code);
 }
