@@ -1,6 +1,8 @@
 // The CP932 code table, generated at build time from the system's iconv
 // (generate/cp932_table_gen.cpp), so that the conversion needs no iconv
-// where it runs (the web build has none with CP932).
+// where it runs: the web build has none with CP932. The native build uses
+// the table too, so that both convert by the same code and the native
+// tests check what the web build runs.
 #pragma once
 
 #include <cstddef>
