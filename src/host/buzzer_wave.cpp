@@ -25,22 +25,28 @@ int64_t BuzzerWave::Samples(Clock::duration d) const {
 
 void BuzzerWave::Buzzer(bool on, Clock::time_point t) { switches_.push_back({on, t}); }
 
-// The samples asked for now stand for real time `lag_` ago; a switch lands
-// where its time falls on that scale, never on samples already rendered,
-// and a stop lands exactly the sound's length after its start.
+// The samples asked for now stand for real time `lag_` ago; a start lands
+// where its time falls on that scale, but never on samples already
+// rendered, and never closer to the sound before than the buzzer's silence
+// between them (up to `lag_`), so that a device behind its time does not
+// run two clicks into one. A stop lands exactly the sound's length after
+// its start.
 void BuzzerWave::Place(Clock::time_point now) {
   Clock::time_point anchor = now - lag_;
   for (const Switch& s : switches_) {
     if (s.on == on_) continue;
     on_ = s.on;
     if (s.on) {
-      soundOn_ = s.t;
       int64_t start = std::max(position_, position_ + Samples(s.t - anchor));
-      if (!sounds_.empty()) start = std::max(start, sounds_.back().end);
+      if (soundOn_ != Clock::time_point{})
+        start = std::max(start, lastEnd_ + std::min(Samples(s.t - soundOff_), Samples(lag_)));
+      soundOn_ = s.t;
       sounds_.push_back({start, kOpen});
     } else {
       Sound& sound = sounds_.back();
       sound.end = std::max(position_, sound.start + Samples(s.t - soundOn_));
+      soundOff_ = s.t;
+      lastEnd_ = sound.end;
     }
   }
   switches_.clear();

@@ -57,7 +57,9 @@ class BuzzerWave {
   int64_t position_ = 0;  // of the next sample rendered
   std::vector<Switch> switches_;  // reported, not placed yet
   std::deque<Sound> sounds_;      // placed, not wholly rendered
-  Clock::time_point soundOn_{};   // when the last sound started
+  Clock::time_point soundOn_{};   // when the last sound started, none yet
+  Clock::time_point soundOff_{};  // and when it stopped
+  int64_t lastEnd_ = 0;           // where it ended
   bool on_ = false;
 };
 

@@ -111,6 +111,29 @@ TEST(BuzzerWave, SoundsFollowTheBuzzerWithSilenceBetween) {
   }
 }
 
+// Keys typed ahead click back to back, 0.3 ms apart. A device that falls
+// behind its time (it asks every 7 ms for 5.3 ms of samples) still plays
+// them apart, each with its length, with the buzzer's silence between.
+TEST(BuzzerWave, ClicksBackToBackStayApartOnADeviceBehindItsTime) {
+  std::vector<Switch> switches;
+  microseconds on = milliseconds(20);
+  for (int i = 0; i < 5; ++i) {
+    switches.push_back({true, on});
+    switches.push_back({false, on + microseconds(40960)});
+    on += microseconds(40960 + 300);
+  }
+  for (microseconds period : {microseconds(7000), kBlock48k}) {
+    std::vector<ToneRun> runs = ToneRuns(Play(48000, 256, switches, Steady(period, milliseconds(600))));
+    ASSERT_EQ(runs.size(), 5u) << DescribeRuns(runs, 48000);
+    for (size_t i = 0; i < runs.size(); ++i) {
+      EXPECT_EQ(runs[i].length, SamplesOf(microseconds(40960), 48000)) << i;
+      if (i > 0) {
+        EXPECT_GE(runs[i].start, runs[i - 1].start + runs[i - 1].length + SamplesOf(microseconds(300), 48000)) << i;
+      }
+    }
+  }
+}
+
 // A device that rendered past the stop before it heard of it (it stalled,
 // then asked for a burst) cannot take samples back, but stops at once.
 TEST(BuzzerWave, AStopHeardLateEndsTheSoundAtOnce) {

@@ -39,7 +39,7 @@ std::unique_ptr<BuzzerSound> OpenAudio(const Options& options, const HostParts& 
   std::string error = "the audio is not built in";
   std::unique_ptr<BuzzerSound> audio;
   if (parts.audio) audio = parts.audio(error);
-  if (!audio && options.sound == Sound::Audio) Complain("no sound: " + error);
+  if (!audio && options.sound == Sound::Audio) Complain("no audio device (" + error + "): the buzzer is silent");
   return audio;
 }
 
