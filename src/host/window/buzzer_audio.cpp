@@ -83,6 +83,10 @@ class BuzzerAudio final : public BuzzerSound {
 
   ~BuzzerAudio() override {
     if (device_ == 0) return;
+    if (!sounded_) {
+      SDL_CloseAudioDevice(device_);
+      return;
+    }
     // The last sound (the click of the key that ended the program) plays
     // out before the device closes: its samples rendered, then the
     // device's blocks in flight.
@@ -100,6 +104,7 @@ class BuzzerAudio final : public BuzzerSound {
   void Buzzer(bool on, Clock::time_point t) override {
     std::lock_guard<std::mutex> lock(mutex_);
     wave_->Buzzer(on, t);
+    sounded_ = true;
   }
 
  private:
@@ -114,18 +119,7 @@ class BuzzerAudio final : public BuzzerSound {
   std::mutex mutex_;
   std::optional<BuzzerWave> wave_;
   Uint32 blockMs_ = 0;
-};
-
-// SDL's audio subsystem for as long as the device is open.
-struct AudioSubsystem {
-  ~AudioSubsystem() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
-};
-
-class OpenedBuzzerAudio final : public BuzzerSound {
- public:
-  void Buzzer(bool on, Clock::time_point t) override { audio.Buzzer(on, t); }
-  AudioSubsystem subsystem;  // quit after the device is closed
-  BuzzerAudio audio;
+  bool sounded_ = false;  // nothing to play out otherwise
 };
 
 }  // namespace
@@ -137,14 +131,18 @@ std::unique_ptr<BuzzerSound> OpenBuzzerAudio(std::string& error) {
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "kxcv");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "buzzer");
   QuietStderr quiet;
+  // The subsystem stays up once it is: SDL's ALSA driver watches for new
+  // devices on a thread that looks for its end only every 100 ms, and
+  // quitting waits for it, which would hold up every start without a
+  // device and every end. The thread sleeps; the process's end takes it.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;
   }
   QuietAlsa();
-  auto opened = std::make_unique<OpenedBuzzerAudio>();
-  if (!opened->audio.Open(error)) return nullptr;
-  return opened;
+  auto audio = std::make_unique<BuzzerAudio>();
+  if (!audio->Open(error)) return nullptr;
+  return audio;
 }
 
 }  // namespace host
