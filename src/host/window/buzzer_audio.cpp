@@ -20,7 +20,8 @@ using Clock = BuzzerWave::Clock;
 // they would land on the screen. kxcv says what it has to say itself.
 class QuietStderr {
  public:
-  QuietStderr() : saved_(::dup(2)) {
+  QuietStderr() : saved_(::fcntl(2, F_DUPFD_CLOEXEC, 3)) {
+    if (saved_ < 0) return;  // it could not be put back
     int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (null >= 0) {
       ::dup2(null, 2);
