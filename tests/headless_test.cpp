@@ -125,7 +125,6 @@ TEST(Sound, OptionsThatAreRefusedAreExitTwo) {
     std::string option, error;
   };
   const Case cases[] = {
-      {"--sound=audio", "kxcv: --sound=audio is not available yet (use --sound=bell or off)\n"},
       {"--sound=loud", "kxcv: unknown sound 'loud' (auto, audio, bell or off)\n"},
       {"--sound-log=", "kxcv: --sound-log needs a file name\n"},
       {"--sound-log=no/such/dir/log", "kxcv: cannot write the sound log no/such/dir/log: No such file or directory\n"},
@@ -140,7 +139,7 @@ TEST(Sound, OptionsThatAreRefusedAreExitTwo) {
 
 TEST(Sound, AcceptedOptionsRunTheProgram) {
   TempDir dir;
-  for (const char* sound : {"--sound=auto", "--sound=bell", "--sound=off"}) {
+  for (const char* sound : {"--sound=auto", "--sound=audio", "--sound=bell", "--sound=off"}) {
     dir.Write("log", "old lines\n");
     dir.Write("KXmadd.DAT", "");  // an input: the menu, not the file dialog, waits first
     KxcvResult r = Headless(dir, {sound, "--sound-log=log", "--keys=@text:t.txt Q"});

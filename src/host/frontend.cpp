@@ -34,11 +34,13 @@ void DetachFrontend() {
   msdos::SetProgramEndHook(nullptr);
 }
 
-void AttachBuzzer(Frontend* bell, SoundLog& log, Frontend* audio) {
-  pc98::SetBuzzerHook([bell, &log, audio](bool on) {
+void AttachBuzzer(Frontend* bell, BuzzerSound* audio, SoundLog& log) {
+  pc98::SetBuzzerHook([bell, audio, &log](bool on) {
+    // One time for both, so that the log tells how long the device played.
+    SoundLog::Clock::time_point now = SoundLog::Clock::now();
+    if (audio) audio->Buzzer(on, now);
     if (on && bell) bell->Bell();
-    if (audio) audio->Buzzer(on);
-    log.Buzzer(on, SoundLog::Clock::now());
+    log.Buzzer(on, now);
   });
 }
 

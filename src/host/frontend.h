@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/buzzer_sound.h"
 #include "host/key_script.h"
 #include "host/options.h"
 
@@ -22,8 +23,6 @@ class Frontend {
   virtual void Present() {}
   // The terminal's bell, where there is one.
   virtual void Bell() {}
-  // The buzzer starts or stops, for a frontend that plays it as a sound.
-  virtual void Buzzer(bool /*on*/) {}
   // Called before the run ends from inside the program (std::exit):
   // leave the output device as it was found.
   virtual void Close() {}
@@ -48,12 +47,13 @@ struct Options;
 using CsvCommand = std::function<int(const Options& options, const char* argv0)>;
 
 // What kxcv's main links in beyond this library: the frontends with outside
-// libraries, the snapshot writer and the CSV commands. A part left empty is
-// not built in.
+// libraries, the snapshot writer, the CSV commands and the audio device. A
+// part left empty is not built in.
 struct HostParts {
   FrontendMaker terminal;
   SnapshotWriter snapshots;
   CsvCommand csv;
+  BuzzerSoundOpener audio;
 };
 
 // Connects the frontend to the keyboard BIOS for the run; a script that
@@ -62,10 +62,10 @@ void AttachFrontend(Frontend& frontend);
 void DetachFrontend();
 
 // The buzzer as the host hears it: the bell of `bell` at the start of each
-// sound (--sound=bell; none when null), the sound of `audio` (none when
-// null) and the sound log (when open).
+// sound (--sound=bell; none when null), the audio device (none when null)
+// and the sound log (when open).
 class SoundLog;
-void AttachBuzzer(Frontend* bell, SoundLog& log, Frontend* audio = nullptr);
+void AttachBuzzer(Frontend* bell, BuzzerSound* audio, SoundLog& log);
 void DetachBuzzer();
 
 }  // namespace host

@@ -31,6 +31,18 @@ void ReportFileFailure() {
   if (!msdos::FirstFailure().empty()) Complain(msdos::FirstFailure());
 }
 
+// The audio device for --sound=audio and auto, opened before the display
+// takes the terminal, so that the one line saying why there is none (asked
+// for audio only) is read in the terminal and not drawn over.
+std::unique_ptr<BuzzerSound> OpenAudio(const Options& options, const HostParts& parts) {
+  if (options.sound != Sound::Audio && options.sound != Sound::Auto) return nullptr;
+  std::string error = "the audio is not built in";
+  std::unique_ptr<BuzzerSound> audio;
+  if (parts.audio) audio = parts.audio(error);
+  if (!audio && options.sound == Sound::Audio) Complain("no audio device (" + error + "): the buzzer is silent");
+  return audio;
+}
+
 int RunOnDisplay(const Options& options, const HostParts& parts, KeyScript script,
                  std::vector<std::string> args, SoundLog& soundLog) {
   if (options.display == Display::Window) {
@@ -42,6 +54,7 @@ int RunOnDisplay(const Options& options, const HostParts& parts, KeyScript scrip
     Complain(error);
     return kExitNoDisplay;
   }
+  std::unique_ptr<BuzzerSound> audio = OpenAudio(options, parts);
   std::unique_ptr<Frontend> frontend;
   if (options.display == Display::Headless) {
     frontend = MakeHeadlessFrontend(std::move(script), parts.snapshots);
@@ -54,11 +67,10 @@ int RunOnDisplay(const Options& options, const HostParts& parts, KeyScript scrip
     }
   }
   AttachFrontend(*frontend);
-  // A frontend without a sound of its own (the terminal) ignores audio.
-  bool audio = options.sound == Sound::Auto || options.sound == Sound::Audio;
-  AttachBuzzer(options.sound == Sound::Bell ? frontend.get() : nullptr, soundLog, audio ? frontend.get() : nullptr);
+  AttachBuzzer(options.sound == Sound::Bell ? frontend.get() : nullptr, audio.get(), soundLog);
   int code = RunProgram(Arguments(args));
   DetachBuzzer();
+  audio.reset();  // the last sound plays out
   DetachFrontend();
   frontend->Close();
   ReportFileFailure();
@@ -111,7 +123,8 @@ int RunLauncher(int argc, char** argv, char** environment, const HostParts& part
     }
   }
   if (options.batch) {
-    AttachBuzzer(nullptr, soundLog);
+    // Without a screen there is no sound either: a script's run stays quiet.
+    AttachBuzzer(nullptr, nullptr, soundLog);
     int code = RunBatch(args);
     DetachBuzzer();
     ReportFileFailure();

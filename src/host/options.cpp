@@ -39,7 +39,7 @@ std::string ParseOne(std::string_view arg, Options& o) {
     if (value == "auto") o.sound = Sound::Auto;
     else if (value == "bell") o.sound = Sound::Bell;
     else if (value == "off") o.sound = Sound::Off;
-    else if (value == "audio") return "--sound=audio is not available yet (use --sound=bell or off)";
+    else if (value == "audio") o.sound = Sound::Audio;
     else return "unknown sound '" + value + "' (auto, audio, bell or off)";
   } else if (TakeValue(arg, "--sound-log=", value)) {
     if (value.empty()) return "--sound-log needs a file name";
@@ -141,9 +141,9 @@ Host options:
   --dump-startup                       print the start-up state and exit
   --drive=L=DIR[,floppy|,cdrom]        map drive L: to directory DIR
   --memory=KIB                         free conventional memory (512)
-  --sound=auto|audio|bell|off          the buzzer: audio where a device opens,
-                                       the terminal's bell, or nothing (auto;
-                                       audio is not available yet: auto is off)
+  --sound=auto|audio|bell|off          the buzzer: the audio device, the
+                                       terminal's bell, or nothing (auto: audio
+                                       where a device opens, else nothing)
   --sound-log=FILE                     write each sound to FILE as a line
                                        START_MS LENGTH_MS
   --pixels=auto|symbols|sixel|kitty|iterm2

@@ -68,15 +68,29 @@ class BellCounter : public Frontend {
   bool soundingAtBell = false;
 };
 
+// An audio device that only notes the switches it hears.
+class SwitchRecorder : public BuzzerSound {
+ public:
+  void Buzzer(bool on, std::chrono::steady_clock::time_point t) override {
+    if (!switches.empty()) {
+      EXPECT_GE(t, switches.back().second);
+    }
+    switches.emplace_back(on, t);
+  }
+  std::vector<std::pair<bool, std::chrono::steady_clock::time_point>> switches;
+};
+
 // The machine's buzzer through the system port (06h sounds it, 07h stops
-// it) as kxcv hears it: a bell at the start of each sound, a line at its end.
+// it) as kxcv hears it: a bell at the start of each sound, each switch to
+// the audio device, a line at its end.
 TEST(SoundLog, HearsTheSystemPort) {
   TempDir dir;
   SoundLog log;
   BellCounter frontend;
+  SwitchRecorder audio;
   ASSERT_EQ(log.Open(dir / "log", SoundLog::Clock::now()), "");
   pc98::ResetSystemPort();
-  AttachBuzzer(&frontend, log);
+  AttachBuzzer(&frontend, &audio, log);
   for (int sound = 0; sound < 3; ++sound) {
     pc98::Out(0x37, 6);
     EXPECT_EQ(frontend.bells, sound + 1);
@@ -89,6 +103,8 @@ TEST(SoundLog, HearsTheSystemPort) {
   DetachBuzzer();
   pc98::Out(0x37, 7);
   EXPECT_EQ(frontend.bells, 4);
+  ASSERT_EQ(audio.switches.size(), 7u);  // the repeated writes switch nothing
+  for (size_t i = 0; i < audio.switches.size(); ++i) EXPECT_EQ(audio.switches[i].first, i % 2 == 0) << i;
   std::string text = Read(dir / "log");
   std::regex line(R"(\d+\.\d{3} \d+\.\d{3}\n)");
   int lines = 0;

@@ -2,11 +2,13 @@
 #include "host/launcher.h"
 #include "host/snapshots/snapshots.h"
 #include "host/terminal/terminal_frontend.h"
+#include "host/window/buzzer_audio.h"
 
 int main(int argc, char** argv, char** envp) {
   host::HostParts parts;
   parts.terminal = host::MakeTerminalFrontend;
   parts.snapshots = host::WriteSnapshot;
   parts.csv = host::RunCsvCommand;
+  parts.audio = host::OpenBuzzerAudio;
   return host::RunLauncher(argc, argv, envp, parts);
 }

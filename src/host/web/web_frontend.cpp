@@ -22,9 +22,6 @@ EM_JS(void, kxcv_page_frame, (const uint8_t* rgba, int size), {
 EM_JS(void, kxcv_page_wait, (), {
   if (Module['onWait']) Module['onWait']();
 });
-EM_JS(void, kxcv_page_buzzer, (int on), {
-  if (Module['onBuzzer']) Module['onBuzzer'](!!on);
-});
 
 namespace host {
 namespace {
@@ -72,8 +69,6 @@ class WebFrontend : public Frontend {
     emscripten_sleep(0);
     lastYield_ = Clock::now();
   }
-
-  void Buzzer(bool on) override { kxcv_page_buzzer(on); }
 
  private:
   // The script's keys first, then the page's.

@@ -1,6 +1,6 @@
 // The web page's display: the compositor's image handed to the page when it
-// changes, the page's keys (kxcv_keys) typed as live keys, the buzzer as the
-// page's sound. Waits yield to the browser (ASYNCIFY).
+// changes, the page's keys (kxcv_keys) typed as live keys. Waits yield to
+// the browser (ASYNCIFY).
 #pragma once
 
 #include <memory>

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/launcher.h"
+#include "host/web/page_buzzer.h"
 #include "host/web/web_frontend.h"
 #include "pc98/font.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   pc98::SetFontFile("/kxcv/unifont_jp.kxglyph");
   host::HostParts parts;
   parts.terminal = host::MakeWebFrontend;
+  parts.audio = host::OpenPageBuzzer;
   // The program is KXCV.EXE, as natively (its own settings file KXCV.def),
   // whatever page or script loaded the module.
   std::vector<char*> args(argv, argv + argc);

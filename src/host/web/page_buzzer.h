@@ -1,0 +1,15 @@
+// The buzzer as the page's sound: onBuzzer(on) as it starts and stops; the
+// page plays the wave (WebAudio).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/buzzer_sound.h"
+
+namespace host {
+
+// The page's sound; always opens (a page without onBuzzer stays silent).
+std::unique_ptr<BuzzerSound> OpenPageBuzzer(std::string& error);
+
+}  // namespace host

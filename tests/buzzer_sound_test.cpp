@@ -1,0 +1,111 @@
+// The buzzer as a user hears it from the audio device: SDL's disk driver
+// writes every sample the device plays into a file, read back here. The
+// sound log of the same run tells how long the machine had the buzzer on.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/audio_samples.h"
+#include "support/kxcv_run.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr int kRate = 48000;  // what kxcv asks of the device; the disk driver takes it
+
+struct Played {
+  KxcvResult result;
+  std::vector<int16_t> samples;
+  std::vector<ToneRun> runs;
+  std::vector<double> logged;  // the sound log's lengths, milliseconds
+};
+
+Played PlayRun(const TempDir& dir, const std::string& sound, const std::string& keys,
+           std::vector<std::string> extra = {}, const std::string& driver = "disk") {
+  dir.Write("KXmadd.DAT", "");  // an input: the menu waits first
+  KxcvRun run{dir.path(),
+              {"--display=headless", sound, "--sound-log=" + dir / "log", "--keys=" + keys},
+              {{"SDL_AUDIODRIVER", driver}, {"SDL_DISKAUDIOFILE", dir / "out.raw"}},
+              ""};
+  run.args.insert(run.args.end(), extra.begin(), extra.end());
+  Played p;
+  p.result = RunKxcv(run);
+  p.samples = ReadSamples(dir / "out.raw");
+  p.runs = ToneRuns(p.samples);
+  std::istringstream log(dir.Read("log"));
+  double start, length;
+  while (log >> start >> length) p.logged.push_back(length);
+  return p;
+}
+
+// Each sound: a square wave of 2 kHz at a quarter of full scale, as long
+// as the machine had the buzzer on (the log's length, to a sample or so),
+// which is about `ms`. The disk driver's own pace puts the sounds at other
+// distances than in real time, so only their order and the silence
+// between them are asked of it.
+void ExpectSounds(const Played& p, size_t count, double ms, double slack) {
+  std::string runs = DescribeRuns(p.runs, kRate);
+  ASSERT_EQ(p.runs.size(), count) << runs << p.result.err;
+  ASSERT_EQ(p.logged.size(), count) << runs;
+  for (size_t i = 0; i < count; ++i) {
+    const ToneRun& run = p.runs[i];
+    EXPECT_NEAR(RunHz(run, kRate), 2000.0, 1.0) << i << "\n" << runs;
+    EXPECT_EQ(run.high, 8192) << i;
+    EXPECT_EQ(run.low, -8192) << i;
+    EXPECT_NEAR(RunMs(run, kRate), p.logged[i], 0.05) << i << "\n" << runs;
+    EXPECT_GE(RunMs(run, kRate), ms) << i << "\n" << runs;
+    EXPECT_LE(RunMs(run, kRate), ms + slack) << i << "\n" << runs;
+  }
+  for (size_t i = 1; i < count; ++i) EXPECT_GT(p.runs[i].start, p.runs[i - 1].start + p.runs[i - 1].length) << i;
+}
+
+// B+ in the settings: a click of 40960 delay units (41 ms) after every key
+// the menu reads, through the audio device by default (auto) as when asked
+// for; without B+ the device plays silence only.
+TEST(BuzzerSound, TheMenuClicksThroughTheAudioDeviceWhenTheSettingsSayB) {
+  for (const char* sound : {"--sound=auto", "--sound=audio"}) {
+    TempDir dir;
+    dir.Write("KX.def", "B+\r\n");
+    Played p = PlayRun(dir, sound, "RIGHT LEFT RIGHT 7 Q");
+    EXPECT_EQ(p.result.exitCode, 255) << p.result.err;
+    EXPECT_EQ(p.result.err, "") << sound;
+    ExpectSounds(p, 5, 40.96, 8.0);
+  }
+  TempDir dir;
+  Played p = PlayRun(dir, "--sound=audio", "RIGHT LEFT RIGHT 7 Q");
+  EXPECT_EQ(p.result.exitCode, 255) << p.result.err;
+  EXPECT_GT(p.samples.size(), 0u);  // the device was open
+  EXPECT_TRUE(p.runs.empty()) << DescribeRuns(p.runs, kRate);
+}
+
+// The drive line's short beep, 5376 delay units (5.4 ms), at each step,
+// clicks or not.
+TEST(BuzzerSound, EveryDriveStepBeepsShortlyThroughTheAudioDevice) {
+  TempDir dir;
+  dir.MakeDir("b");
+  Played p = PlayRun(dir, "--sound=audio", "F TAB RIGHT LEFT ESC ESC Q", {"--drive=B=" + dir / "b"});
+  EXPECT_EQ(p.result.exitCode, 255) << p.result.err;
+  ExpectSounds(p, 2, 5.376, 4.0);
+}
+
+// No audio device: --sound=audio says so in one line and runs silent;
+// auto, the bell and off say nothing.
+TEST(BuzzerSound, NoAudioDeviceIsOneLineOnlyWhenAudioWasAskedFor) {
+  for (const char* sound : {"--sound=audio", "--sound=auto", "--sound=bell", "--sound=off"}) {
+    TempDir dir;
+    dir.Write("KX.def", "B+\r\n");
+    Played p = PlayRun(dir, sound, "RIGHT Q", {}, "no-such-driver");
+    EXPECT_EQ(p.result.exitCode, 255) << sound << p.result.err;
+    EXPECT_EQ(p.logged.size(), 2u) << sound;  // the machine's buzzer sounded all the same
+    if (std::string(sound) == "--sound=audio") {
+      EXPECT_EQ(p.result.err.rfind("kxcv: no audio device (", 0), 0u) << p.result.err;
+      EXPECT_EQ(p.result.err.find('\n'), p.result.err.size() - 1) << p.result.err;
+    } else {
+      EXPECT_EQ(p.result.err, "") << sound;
+    }
+  }
+}
+
+}  // namespace
