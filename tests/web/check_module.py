@@ -135,6 +135,20 @@ def main():
             same = bytes(b for i, b in enumerate(rgba) if i % 4 != 3) == rgb
             check(same, "look %s: the first frame equals the @png: snapshot" % look)
 
+        # The dialogs and message boxes, each screen as the native one.
+        for keys in ("E ESC", "F ESC", "F TAB ESC ESC", "STOP CTRL+C ESC STOP CTRL+C n", "F3 SPACE", "LEFT LEFT"):
+            d = os.path.join(work, "keys_" + keys.replace(" ", "_").replace("+", ""))
+            frames = os.path.join(d, "frames")
+            os.makedirs(frames)
+            open(os.path.join(d, "KXmadd.DAT"), "wb").write(data)
+            run_native(kxcv, d, ["--display=headless", "--keys=%s @png:end.png Q" % keys])
+            code, report, err = run_module(module, d, keys + " Q", [], frames)
+            check(code == 255, "%s: ends with 255 (%d %s)" % (keys, code, err))
+            last = open(os.path.join(frames, report.get("frames", "0") + ".rgba"), "rb").read()
+            rgb = read_png(os.path.join(d, "end.png"))[2]
+            check(bytes(b for i, b in enumerate(last) if i % 4 != 3) == rgb,
+                  "%s: the last frame equals the @png: snapshot before Q" % keys)
+
         # The start-up state, the program's own name and settings file too.
         d = os.path.join(work, "startup")
         os.makedirs(d)
