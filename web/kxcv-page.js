@@ -189,6 +189,7 @@
         test.frames++;
       },
       onWait() {
+        test.lastWait = performance.now();
         scanDrive();
         test.waits++;
       },

@@ -152,6 +152,14 @@ class KxcvPage:
         for token in tokens.split():
             self.key(token)
 
+    def step(self, tokens, timeout=60):
+        """Types keys one at a time, each after the program has taken the
+        one before and waits again."""
+        for token in tokens.split():
+            waits = self.waits()
+            self.key(token)
+            self.wait_for_key_wait(waits, timeout)
+
     def type_text(self, text):
         for c in text:
             self.key(c)
