@@ -13,7 +13,7 @@
   const picture = context.createImageData(W, H);
 
   // What a test watches: buzzer switches with their audio time, key waits,
-  // exits.
+  // frames, exits, and the running module.
   const test = window.kxcvTest = { buzzer: [], waits: 0, frames: 0, exits: [], running: false };
 
   // ---- Drive A: ----
@@ -206,7 +206,7 @@
       print(line) { console.log(line); },
       printErr(line) { console.warn(line); report(line); },
     });
-    kx = module;
+    kx = test.module = module;
     seen = new Map();
     for (const [name, bytes] of drive) putIntoA(name, bytes);
     test.running = true;

@@ -8,11 +8,14 @@ what the native program writes for the same input.
 web_test.py --build ROOT builds the module (scripts/web --build-only).
 Exit 77 (skipped) where Chromium, Emscripten or the websockets module is
 missing."""
+import base64
+import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -126,6 +129,55 @@ class Conversion(PageTest):
         for name, data in files_of(expected).items():
             self.assertEqual(out[name], data, name)
         self.assertIn("KXmadd.002", self.page.written_names())
+
+
+class Folder(PageTest):
+    """A local folder as drive A:, through the File System Access API. The
+    browser's own private folder (navigator.storage) stands in for the one
+    the user would pick: the same kind of handle, without a picker."""
+
+    def folder_files(self):
+        return {name: base64.b64decode(data) for name, data in self.page.js("""(async () => {
+          const out = {};
+          for await (const [name, handle] of (await navigator.storage.getDirectory()).entries()) {
+            if (handle.kind !== 'file') continue;
+            const bytes = new Uint8Array(await (await handle.getFile()).arrayBuffer());
+            let s = '';
+            for (let i = 0; i < bytes.length; i += 0x8000)
+              s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+            out[name] = btoa(s);
+          }
+          return out;
+        })()""").items()}
+
+    def test_the_conversion_is_written_back_into_the_folder(self):
+        csv, _ = address_book()
+        given = {"KXmadd.K3": csv, "KXmadd.DAT": b"old data\r\n", "KXmadd.001": b"old piece\r\n"}
+        expected = self.folder("native", given)
+        self.assertEqual(native(expected, "/M0").returncode, 0)
+        self.assertEqual(self.page.js("document.getElementById('folder').hidden"), False)
+        files = json.dumps({name: base64.b64encode(data).decode() for name, data in given.items()})
+        self.page.js("""(async () => {
+          const root = await navigator.storage.getDirectory();
+          for (const [name, data] of Object.entries(%s)) {
+            const out = await (await root.getFileHandle(name, { create: true })).createWritable();
+            await out.write(Uint8Array.from(atob(data), (c) => c.charCodeAt(0)));
+            await out.close();
+          }
+          window.showDirectoryPicker = async () => root;
+          document.getElementById('folder').click();
+        })()""" % files)
+        self.page.wait_for_key_wait()
+        self.page.keys("M x y y")
+        self.assertEqual(self.page.wait_for_exit(), 255)
+        want = files_of(expected)
+        deadline = time.monotonic() + 20
+        while self.folder_files() != want and time.monotonic() < deadline:
+            self.page.browser.sleep(0.1)
+        got = self.folder_files()
+        self.assertEqual(sorted(got), sorted(want))
+        for name in want:
+            self.assertEqual(got[name], want[name], name)
 
 
 class Canvas(PageTest):
