@@ -60,7 +60,8 @@ class Chromium:
             if time.monotonic() > deadline:
                 raise RuntimeError("chromium did not open its debugging port")
             await asyncio.sleep(0.05)
-        port = int(open(port_file).read().split()[0])
+        with open(port_file) as f:
+            port = int(f.read().split()[0])
         with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port, timeout=10) as answer:
             targets = json.load(answer)
         page = next(t for t in targets if t["type"] == "page")

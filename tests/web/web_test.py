@@ -40,8 +40,13 @@ def missing():
     return lacking
 
 
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
 def files_of(directory):
-    return {name: open(os.path.join(directory, name), "rb").read()
+    return {name: read(os.path.join(directory, name))
             for name in os.listdir(directory) if os.path.isfile(os.path.join(directory, name))}
 
 
@@ -188,7 +193,7 @@ class Canvas(PageTest):
         native_dir = self.folder("native-%d" % len(os.listdir(self.temp)), given)
         run = native(native_dir, keys=" ".join(keys.split() + ["@png:shot.png", "ESC", "Q"]))
         self.assertTrue(os.path.exists(os.path.join(native_dir, "shot.png")), run.stderr)
-        expected = rgb_pixels(open(os.path.join(native_dir, "shot.png"), "rb").read())
+        expected = rgb_pixels(read(os.path.join(native_dir, "shot.png")))
         waits = self.page.waits()
         if keys:
             self.page.keys(keys)
@@ -237,6 +242,68 @@ class Japanese(PageTest):
         self.assertEqual(out["住所録.K3"], files_of(expected)["住所録.K3"])
 
 
+class Keys(PageTest):
+    # Keyboard event (key, code, Windows key code, modifiers: 2 Ctrl, 8
+    # Shift) and the key the program gets.
+    EVENTS = [
+        (("Escape", "Escape", 27, 0), "ESC"), (("Enter", "Enter", 13, 0), "RETURN"),
+        (("Backspace", "Backspace", 8, 0), "BS"), (("Tab", "Tab", 9, 0), "TAB"),
+        (("Tab", "Tab", 9, 8), "SHIFT+TAB"), (("ArrowLeft", "ArrowLeft", 37, 0), "LEFT"),
+        (("ArrowRight", "ArrowRight", 39, 8), "SHIFT+RIGHT"), (("ArrowUp", "ArrowUp", 38, 8), "SHIFT+UP"),
+        (("PageDown", "PageDown", 34, 0), "ROLLUP"), (("PageUp", "PageUp", 33, 0), "ROLLDOWN"),
+        (("Home", "Home", 36, 0), "HOME"), (("End", "End", 35, 0), "HELP"),
+        (("Insert", "Insert", 45, 0), "INS"), (("Delete", "Delete", 46, 0), "DEL"),
+        (("F12", "F12", 123, 0), "STOP"), (("F1", "F1", 112, 0), "F1"), (("F10", "F10", 121, 0), "F10"),
+        (("e", "KeyE", 69, 2), "CTRL+E"), (("x", "KeyX", 88, 0), "x"), (("X", "KeyX", 88, 8), "X"),
+        (('"', "Quote", 222, 8), '"\\""'), ((" ", "Space", 32, 0), "SPACE"),
+        (("1", "Numpad1", 97, 0), "KP1"), (("1", "Digit1", 49, 0), "1"),
+        (("Shift", "ShiftLeft", 16, 8), None),
+    ]
+
+    def test_pc_keys_and_the_on_page_keys_reach_the_program_as_pc98_keys(self):
+        _, pieces = address_book(20)
+        self.page.drop(self.given(self.folder("user", pieces)))
+        self.page.wait_for_key_wait()
+        # Watch what the page types into the module, and pass it on.
+        self.page.js("""(() => {
+          const module = kxcvTest.module, ccall = module.ccall.bind(module);
+          kxcvTest.typed = [];
+          module.ccall = (name, ...rest) => {
+            if (name === 'kxcv_keys') kxcvTest.typed.push(rest[2][0]);
+            return ccall(name, ...rest);
+          };
+        })()""")
+        expected = []
+        for (key, code, vk, modifiers), token in self.EVENTS:
+            text = key if len(key) == 1 and not modifiers & 2 else "\r" if key == "Enter" else ""
+            event = {"key": key, "code": code, "windowsVirtualKeyCode": vk, "modifiers": modifiers}
+            self.page.browser.send("Input.dispatchKeyEvent", type="keyDown" if text else "rawKeyDown",
+                                   text=text, **event)
+            self.page.browser.send("Input.dispatchKeyEvent", type="keyUp", **event)
+            if token:
+                expected.append(token)
+        for label in ("ROLL UP", "HELP", "HOME/CLR", "STOP", "f·3"):
+            self.page.js("[...document.querySelectorAll('#pc98-keys button')]"
+                         ".find((b) => b.textContent === %s).click()" % json.dumps(label))
+        expected += ["ROLLUP", "HELP", "HOME", "STOP", "F3"]
+        self.assertEqual(self.page.js("kxcvTest.typed"), expected)
+        self.assertEqual(self.page.js("document.activeElement.id"), "keys")
+
+
+class Screen(PageTest):
+    def test_the_screen_is_scaled_by_whole_numbers(self):
+        self.assertEqual(self.page.js("getComputedStyle(document.getElementById('screen')).imageRendering"),
+                         "pixelated")
+        # Viewports far from a scale's edge, and the scale each gives.
+        for width, height, ratio, scale in ((1280, 800, 1, 1), (2600, 1400, 1, 3), (1000, 700, 2, 2)):
+            self.page.browser.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                                   deviceScaleFactor=ratio, mobile=False)
+            self.page.browser.sleep(0.3)
+            size = self.page.js("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+                                " return [r.width * devicePixelRatio, r.height * devicePixelRatio]; })()")
+            self.assertEqual(size, [640 * scale, 400 * scale], (width, height, ratio))
+
+
 class Buzzer(PageTest):
     def clicks_after_a_key(self, settings):
         _, pieces = address_book(20)
@@ -275,7 +342,7 @@ def main():
         return SKIPPED
     if sys.argv[1:2] == ["--build"]:
         return build(sys.argv[2])
-    KXCV, BUILD_WEB = sys.argv[1], sys.argv[2]
+    KXCV, BUILD_WEB = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     if not os.path.exists(os.path.join(BUILD_WEB, "kxcv.js")):
         print("web_test: no module in " + BUILD_WEB, file=sys.stderr)
         return 1
