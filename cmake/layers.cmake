@@ -57,6 +57,13 @@ endfunction()
 
 # The program's folders call one another (the engine reports through the
 # message box, the shell runs the engine), so they link as one group.
+# wasm-ld, like lld, finds symbols in archives named earlier without
+# rescanning; it takes the group options and ignores them.
+if(EMSCRIPTEN)
+  set(CMAKE_LINK_GROUP_USING_RESCAN "LINKER:--start-group" "LINKER:--end-group")
+  set(CMAKE_LINK_GROUP_USING_RESCAN_SUPPORTED TRUE)
+endif()
+
 function(kxcv_program_group)
   set(present)
   foreach(folder IN LISTS KXCV_LAYER_program)

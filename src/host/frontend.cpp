@@ -34,9 +34,10 @@ void DetachFrontend() {
   msdos::SetProgramEndHook(nullptr);
 }
 
-void AttachBuzzer(Frontend* bell, SoundLog& log) {
-  pc98::SetBuzzerHook([bell, &log](bool on) {
+void AttachBuzzer(Frontend* bell, SoundLog& log, Frontend* audio) {
+  pc98::SetBuzzerHook([bell, &log, audio](bool on) {
     if (on && bell) bell->Bell();
+    if (audio) audio->Buzzer(on);
     log.Buzzer(on, SoundLog::Clock::now());
   });
 }

@@ -22,6 +22,8 @@ class Frontend {
   virtual void Present() {}
   // The terminal's bell, where there is one.
   virtual void Bell() {}
+  // The buzzer starts or stops, for a frontend that plays it as a sound.
+  virtual void Buzzer(bool /*on*/) {}
   // Called before the run ends from inside the program (std::exit):
   // leave the output device as it was found.
   virtual void Close() {}
@@ -60,9 +62,10 @@ void AttachFrontend(Frontend& frontend);
 void DetachFrontend();
 
 // The buzzer as the host hears it: the bell of `bell` at the start of each
-// sound (--sound=bell; none when null) and the sound log (when open).
+// sound (--sound=bell; none when null), the sound of `audio` (none when
+// null) and the sound log (when open).
 class SoundLog;
-void AttachBuzzer(Frontend* bell, SoundLog& log);
+void AttachBuzzer(Frontend* bell, SoundLog& log, Frontend* audio = nullptr);
 void DetachBuzzer();
 
 }  // namespace host

@@ -54,8 +54,9 @@ int RunOnDisplay(const Options& options, const HostParts& parts, KeyScript scrip
     }
   }
   AttachFrontend(*frontend);
-  // Until audio comes, auto is silence.
-  AttachBuzzer(options.sound == Sound::Bell ? frontend.get() : nullptr, soundLog);
+  // A frontend without a sound of its own (the terminal) ignores audio.
+  bool audio = options.sound == Sound::Auto || options.sound == Sound::Audio;
+  AttachBuzzer(options.sound == Sound::Bell ? frontend.get() : nullptr, soundLog, audio ? frontend.get() : nullptr);
   int code = RunProgram(Arguments(args));
   DetachBuzzer();
   DetachFrontend();

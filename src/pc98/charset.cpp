@@ -1,72 +1,114 @@
 #include "pc98/charset.h"
 
-#include <iconv.h>
+#include <algorithm>
 
-#include <cerrno>
+#include "pc98/cp932_table.h"
 
 namespace pc98 {
 namespace {
 
-// One converter per direction, opened on first use and kept: iconv_open is
-// slow and conversions happen for every file name.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~Converter() {
-    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+// The character at the start of `sjis`, its length in `length`; nothing when
+// no code starts there.
+std::optional<char16_t> DecodeSjis(std::string_view sjis, size_t& length) {
+  auto lead = static_cast<unsigned char>(sjis[0]);
+  if (kCp932SingleByte[lead] != kNoCharacter) {
+    length = 1;
+    return kCp932SingleByte[lead];
   }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  // Converts as much as it can; returns false on the first unconvertible
-  // sequence, leaving `in` at it and the converted part in `out`.
-  bool Run(std::string_view& in, std::string& out) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) return false;
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    char buffer[256];
-    while (!in.empty()) {
-      char* src = const_cast<char*>(in.data());
-      size_t srcLeft = in.size();
-      char* dst = buffer;
-      size_t dstLeft = sizeof buffer;
-      size_t rc = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
-      out.append(buffer, static_cast<size_t>(dst - buffer));
-      in.remove_prefix(in.size() - srcLeft);
-      if (rc == static_cast<size_t>(-1) && errno != E2BIG) return false;
-    }
-    return true;
-  }
-
- private:
-  iconv_t cd_;
-};
-
-Converter& ToUtf8() {
-  static Converter c("UTF-8", "CP932");
+  if (sjis.size() < 2 || lead < kCp932LeadFirst || lead > kCp932LeadLast) return std::nullopt;
+  auto trail = static_cast<unsigned char>(sjis[1]);
+  if (trail < kCp932TrailFirst || trail > kCp932TrailLast) return std::nullopt;
+  char16_t c = kCp932DoubleByte[(lead - kCp932LeadFirst) * kCp932TrailCount + (trail - kCp932TrailFirst)];
+  if (c == kNoCharacter) return std::nullopt;
+  length = 2;
   return c;
 }
-Converter& ToSjis() {
-  static Converter c("CP932", "UTF-8");
-  return c;
+
+void AppendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Converts as much as it can; false at the first byte that starts no code,
+// leaving `sjis` there and the converted part in `out`.
+bool DecodeAll(std::string_view& sjis, std::string& out) {
+  while (!sjis.empty()) {
+    size_t length = 0;
+    std::optional<char16_t> c = DecodeSjis(sjis, length);
+    if (!c) return false;
+    AppendUtf8(*c, out);
+    sjis.remove_prefix(length);
+  }
+  return true;
+}
+
+// The character at the start of well-formed UTF-8 (no overlong forms, no
+// surrogates, at most 10FFFFh), its length in `length`.
+std::optional<char32_t> DecodeUtf8(std::string_view utf8, size_t& length) {
+  auto b = [&](size_t i) { return static_cast<unsigned char>(utf8[i]); };
+  unsigned char c = b(0);
+  if (c < 0x80) {
+    length = 1;
+    return c;
+  }
+  size_t n;
+  char32_t cp, least;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2, cp = c & 0x1F, least = 0x80;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3, cp = c & 0x0F, least = 0x800;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4, cp = c & 0x07, least = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (utf8.size() < n) return std::nullopt;
+  for (size_t i = 1; i < n; ++i) {
+    if ((b(i) & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (b(i) & 0x3F);
+  }
+  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+  length = n;
+  return cp;
 }
 
 }  // namespace
 
 std::optional<std::string> SjisToUtf8(std::string_view sjis) {
   std::string out;
-  if (!ToUtf8().Run(sjis, out)) return std::nullopt;
+  if (!DecodeAll(sjis, out)) return std::nullopt;
   return out;
 }
 
 std::optional<std::string> Utf8ToSjis(std::string_view utf8) {
   std::string out;
-  if (!ToSjis().Run(utf8, out)) return std::nullopt;
+  const Cp932Encoding* begin = kCp932Encodings;
+  const Cp932Encoding* end = kCp932Encodings + kCp932EncodingCount;
+  while (!utf8.empty()) {
+    size_t length = 0;
+    std::optional<char32_t> c = DecodeUtf8(utf8, length);
+    if (!c) return std::nullopt;
+    const Cp932Encoding* e =
+        std::lower_bound(begin, end, *c, [](const Cp932Encoding& x, char32_t u) { return x.unicode < u; });
+    if (e == end || e->unicode != *c) return std::nullopt;
+    if (e->code > 0xFF && e->code != kNoBytes) out += static_cast<char>(e->code >> 8);
+    if (e->code != kNoBytes) out += static_cast<char>(e->code & 0xFF);
+    utf8.remove_prefix(length);
+  }
   return out;
 }
 
 std::string SjisToUtf8Lossy(std::string_view sjis) {
   std::string out;
-  while (!ToUtf8().Run(sjis, out)) {
+  while (!DecodeAll(sjis, out)) {
     out += "\xEF\xBF\xBD";
     sjis.remove_prefix(1);
   }

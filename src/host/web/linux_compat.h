@@ -1,0 +1,15 @@
+// What the machine's file services use of Linux that Emscripten's C library
+// lacks; included ahead of every source of the web build.
+#pragma once
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// renameat2 with RENAME_NOREPLACE: a rename that never replaces a file.
+#define RENAME_NOREPLACE (1 << 0)
+int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, unsigned int flags);
+
+#ifdef __cplusplus
+}
+#endif
