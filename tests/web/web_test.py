@@ -142,7 +142,8 @@ class Folder(PageTest):
     the user would pick: the same kind of handle, without a picker."""
 
     def folder_files(self):
-        return {name: base64.b64decode(data) for name, data in self.page.js("""(async () => {
+        """name -> bytes of the folder, or None while a file is being written."""
+        files = self.page.js("""(async () => {
           const out = {};
           for await (const [name, handle] of (await navigator.storage.getDirectory()).entries()) {
             if (handle.kind !== 'file') continue;
@@ -153,7 +154,8 @@ class Folder(PageTest):
             out[name] = btoa(s);
           }
           return out;
-        })()""").items()}
+        })().catch(() => null)""")
+        return files and {name: base64.b64decode(data) for name, data in files.items()}
 
     def test_the_conversion_is_written_back_into_the_folder(self):
         csv, _ = address_book()
@@ -264,14 +266,11 @@ class Keys(PageTest):
         _, pieces = address_book(20)
         self.page.drop(self.given(self.folder("user", pieces)))
         self.page.wait_for_key_wait()
-        # Watch what the page types into the module, and pass it on.
+        # What the page types into the module, kept from the program (whose
+        # answers to these keys would end it half-way).
         self.page.js("""(() => {
-          const module = kxcvTest.module, ccall = module.ccall.bind(module);
           kxcvTest.typed = [];
-          module.ccall = (name, ...rest) => {
-            if (name === 'kxcv_keys') kxcvTest.typed.push(rest[2][0]);
-            return ccall(name, ...rest);
-          };
+          kxcvTest.module.ccall = (name, result, types, args) => { kxcvTest.typed.push(args[0]); return 0; };
         })()""")
         expected = []
         for (key, code, vk, modifiers), token in self.EVENTS:
@@ -288,6 +287,10 @@ class Keys(PageTest):
         expected += ["ROLLUP", "HELP", "HOME", "STOP", "F3"]
         self.assertEqual(self.page.js("kxcvTest.typed"), expected)
         self.assertEqual(self.page.js("document.activeElement.id"), "keys")
+        # Each is a key the program's key scripts know: the native parser,
+        # the module's own, takes them all (a bad one is exit 2).
+        run = native(self.temp, keys=" ".join(expected))
+        self.assertNotEqual(run.returncode, 2, run.stderr)
 
 
 class Screen(PageTest):
