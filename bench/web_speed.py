@@ -27,6 +27,10 @@ ROUNDS = 3
 DIGESTS = """(async () => {
   const out = {};
   for (const a of document.querySelectorAll('#files li.written a')) {
+    // The link's own click gives it the file's bytes; the download itself
+    // is not needed here.
+    a.addEventListener('click', (e) => e.preventDefault(), { once: true });
+    a.click();
     const bytes = await (await fetch(a.href)).arrayBuffer();
     const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
     out[a.download] = [...digest].map((b) => b.toString(16).padStart(2, '0')).join('');
@@ -87,7 +91,7 @@ def main():
         ok = True
         with served(build_web) as url, Chromium() as browser:
             for label, path, name, args, keys in (
-                    ("CSV to address data (/M0)", csv_path, "KXmadd.K3", ["/M0"], "M x"),
+                    ("CSV to address data (/M0)", csv_path, "KXmadd.K3", ["/M0"], "ESC M x"),
                     ("address data to CSV", dat_path, "KXmadd.DAT", [], "RETURN")):
                 native, expected = native_seconds(kxcv, work, path, name, args)
                 page, refresh, got = page_seconds(url, browser, path, keys)

@@ -24,6 +24,7 @@
   let folder = null;                // a local folder that is drive A:, if any
   let folderWrites = Promise.resolve();
   const links = new Map();          // name -> {bytes, url} of its download
+  const byteCount = new Intl.NumberFormat('en');
 
   let kx = null;                    // the running module
   let started = false;
@@ -90,18 +91,24 @@
     }).catch((e) => report('kxcv: the folder could not be written: ' + e.message));
   }
 
+  // A download's bytes become a blob only when it is clicked: making a blob
+  // of each of a thousand pieces at every change would take seconds.
+  function downloadUrl(name) {
+    const bytes = drive.get(name);
+    let link = links.get(name);
+    if (!link || link.bytes !== bytes) {
+      if (link) URL.revokeObjectURL(link.url);
+      link = { bytes, url: URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' })) };
+      links.set(name, link);
+    }
+    return link.url;
+  }
+
   function showFiles() {
-    const names = [...drive.keys()].sort();
     for (const [name, link] of links) {
       if (drive.get(name) !== link.bytes) { URL.revokeObjectURL(link.url); links.delete(name); }
     }
-    fileList.replaceChildren(...names.map((name) => {
-      const bytes = drive.get(name);
-      let link = links.get(name);
-      if (!link) {
-        link = { bytes, url: URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' })) };
-        links.set(name, link);
-      }
+    fileList.replaceChildren(...[...drive.keys()].sort().map((name) => {
       const item = document.createElement('li');
       if (written.has(name)) item.className = 'written';
       const label = document.createElement('span');
@@ -109,12 +116,12 @@
       label.textContent = name;
       const size = document.createElement('span');
       size.className = 'size';
-      size.textContent = bytes.length.toLocaleString('en') + ' bytes';
+      size.textContent = byteCount.format(drive.get(name).length) + ' bytes';
       const download = document.createElement('a');
-      download.href = link.url;
+      download.href = '#';
       download.download = name;
-      download.dataset.name = name;
       download.textContent = 'Download';
+      download.addEventListener('click', () => { download.href = downloadUrl(name); });
       item.append(label, size, download);
       return item;
     }));

@@ -9,6 +9,7 @@ import contextlib
 import functools
 import http.server
 import os
+import tempfile
 import threading
 
 from chromium import Chromium
@@ -95,19 +96,25 @@ class KxcvPage:
                           files=[os.path.abspath(p) for p in paths])
 
     def drive_files(self):
-        """name -> bytes of every file the page's download links offer."""
-        listing = self.js("""(async () => {
-          const out = {};
-          for (const a of document.querySelectorAll('#files a[download]')) {
-            const bytes = new Uint8Array(await (await fetch(a.href)).arrayBuffer());
-            let s = '';
-            for (let i = 0; i < bytes.length; i += 0x8000)
-              s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-            out[a.download] = btoa(s);
-          }
-          return out;
-        })()""")
-        return {name: base64.b64decode(data) for name, data in listing.items()}
+        """name -> bytes of every file of the drive's list, downloaded by a
+        click on its link as a person downloads it."""
+        with tempfile.TemporaryDirectory() as directory:
+            self.browser.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=directory,
+                              eventsEnabled=True)
+            names = self.js("[...document.querySelectorAll('#files a[download]')].map((a) => a.download)")
+            for i in range(len(names)):
+                self.js("document.querySelectorAll('#files a[download]')[%d].click()" % i)
+                while True:
+                    event = self.browser.wait_event("Browser.downloadProgress")
+                    if event["state"] == "completed":
+                        break
+                    if event["state"] == "canceled":
+                        raise RuntimeError("the download of %s was cancelled" % names[i])
+            files = {}
+            for name in os.listdir(directory):
+                with open(os.path.join(directory, name), "rb") as f:
+                    files[name] = f.read()
+            return files
 
     def written_names(self):
         return set(self.js("[...document.querySelectorAll('#files li.written a')].map(a => a.download)"))
