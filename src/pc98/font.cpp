@@ -1,9 +1,12 @@
 #include "pc98/font.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 #include "pc98/byte_charset.h"
@@ -61,23 +64,54 @@ bool ParseLine(const std::string& line, char32_t& code, Glyph& glyph) {
   return true;
 }
 
-// Loaded on first use: the file has some 57 000 glyphs and most runs need a
-// few hundred of them, but one pass over it is quick enough.
+bool IsPacked(const std::string& data) {
+  return data.size() >= sizeof kPackedFontMagic &&
+         std::equal(kPackedFontMagic, kPackedFontMagic + sizeof kPackedFontMagic, data.begin());
+}
+
+// The glyphs of a packed file; a glyph cut short ends them.
+void ReadPacked(const std::string& data, Font& font) {
+  size_t at = sizeof kPackedFontMagic;
+  auto byte = [&](size_t i) { return static_cast<uint8_t>(data[i]); };
+  while (data.size() - at >= 4) {
+    char32_t code = byte(at) | (char32_t{byte(at + 1)} << 8) | (char32_t{byte(at + 2)} << 16);
+    Glyph glyph;
+    glyph.wide = byte(at + 3) == 16;
+    size_t size = glyph.wide ? 32 : 16;
+    at += 4;
+    if (data.size() - at < size) break;
+    std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(at), size, glyph.rows.begin());
+    at += size;
+    font.glyphs[code] = glyph;
+  }
+}
+
+// Loaded on first use: the .hex file has some 57 000 glyphs and most runs
+// need a few hundred of them, but one pass over it is quick enough.
 const Font& LoadedFont() {
   Font& font = TheFont();
   if (font.loaded) return font;
   font.loaded = true;
-  std::ifstream in(font.path);
+  std::ifstream in(font.path, std::ios::binary);
   if (!in) {
     font.error = "cannot read the font file " + font.path + ": " + std::strerror(errno) +
                  " (it comes with the Debian package unifont)";
     return font;
   }
-  std::string line;
-  char32_t code;
-  Glyph glyph;
-  while (std::getline(in, line))
-    if (ParseLine(line, code, glyph)) font.glyphs[code] = glyph;
+  std::string data(std::istreambuf_iterator<char>(in), {});
+  if (IsPacked(data)) {
+    ReadPacked(data, font);
+  } else {
+    std::string line;
+    char32_t code;
+    Glyph glyph;
+    for (size_t at = 0; at < data.size();) {
+      size_t end = std::min(data.find('\n', at), data.size());
+      line.assign(data, at, end - at);
+      if (ParseLine(line, code, glyph)) font.glyphs[code] = glyph;
+      at = end + 1;
+    }
+  }
   if (font.glyphs.empty()) {
     font.error = "the font file " + font.path + " holds no glyphs";
     return font;
@@ -133,7 +167,38 @@ Pattern8 NarrowPattern(char32_t code) {
   return p;
 }
 
+// The code points whose glyphs the character generator serves.
+std::set<char32_t> ServedCodePoints() {
+  std::set<char32_t> served;
+  for (int b = 0; b < 256; ++b) served.insert(ByteCodePoint(static_cast<uint8_t>(b)));
+  for (int j1 = 0x21; j1 <= 0x7E; ++j1) {
+    if (j1 >= 0x29 && j1 <= 0x2B) continue;  // half-width: single-byte glyphs
+    for (int j2 = 0x21; j2 <= 0x7E; ++j2) {
+      std::optional<char32_t> code = FirstCodePoint(JisText(static_cast<uint8_t>(j1), static_cast<uint8_t>(j2)));
+      if (code) served.insert(*code);
+    }
+  }
+  return served;
+}
+
 }  // namespace
+
+std::string PackedFont() {
+  const Font& font = LoadedFont();
+  if (!font.ok) return {};
+  std::string out(kPackedFontMagic, sizeof kPackedFontMagic);
+  for (char32_t code : ServedCodePoints()) {
+    auto it = font.glyphs.find(code);
+    if (it == font.glyphs.end()) continue;
+    const Glyph& g = it->second;
+    out += static_cast<char>(code & 0xFF);
+    out += static_cast<char>((code >> 8) & 0xFF);
+    out += static_cast<char>((code >> 16) & 0xFF);
+    out += static_cast<char>(g.wide ? 16 : 8);
+    out.append(reinterpret_cast<const char*>(g.rows.data()), g.wide ? 32 : 16);
+  }
+  return out;
+}
 
 void SetFontFile(const std::string& path) {
   Font& font = TheFont();

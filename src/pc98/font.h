@@ -22,11 +22,20 @@ Pattern16 JisPattern(uint8_t j1, uint8_t j2);
 Pattern8 BytePattern(uint8_t code);
 
 // The glyph file, /usr/share/unifont/unifont_jp.hex unless set before the
-// first lookup.
+// first lookup: Unifont's .hex text, or the packed form below.
 constexpr const char* kDefaultFontFile = "/usr/share/unifont/unifont_jp.hex";
 void SetFontFile(const std::string& path);
 // Reads the glyph file once. False, with the reason in `error`, when it
 // cannot be read; the patterns are then blank.
 bool LoadFont(std::string& error);
+
+// The packed glyph file: only the glyphs the character generator serves
+// (those of the single-byte codes and of JIS X 0208 with the NEC rows), a
+// small fraction of the .hex file, read at once. It starts with
+// kPackedFontMagic; then each glyph: its code point (3 bytes, low first),
+// its width (8 or 16) and its 16 rows (16 or 32 bytes). Empty when the font
+// is not loaded.
+constexpr char kPackedFontMagic[8] = {'K', 'X', 'G', 'L', 'Y', 'P', 'H', '1'};
+std::string PackedFont();
 
 }  // namespace pc98

@@ -1,6 +1,12 @@
 #include "pc98/font.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+#include <vector>
 
 namespace pc98 {
 namespace {
@@ -76,6 +82,63 @@ TEST(Font, MissingFileIsAnErrorNotACrash) {
   SetFontFile(kDefaultFontFile);
   EXPECT_TRUE(LoadFont(error)) << error;
   EXPECT_NE(BytePattern('A'), Pattern8{});
+}
+
+// Every pattern the character generator serves, in the order of its codes.
+std::vector<uint8_t> AllPatterns() {
+  std::vector<uint8_t> all;
+  for (int b = 0; b < 256; ++b) {
+    Pattern8 p = BytePattern(static_cast<uint8_t>(b));
+    all.insert(all.end(), p.begin(), p.end());
+  }
+  for (int j1 = 0x21; j1 <= 0x7E; ++j1)
+    for (int j2 = 0x21; j2 <= 0x7E; ++j2) {
+      Pattern16 p = JisPattern(static_cast<uint8_t>(j1), static_cast<uint8_t>(j2));
+      all.insert(all.end(), p.begin(), p.end());
+    }
+  return all;
+}
+
+TEST(Font, PackedFileServesEveryPatternAsTheHexFileDoes) {
+  SetFontFile(kDefaultFontFile);
+  std::vector<uint8_t> fromHex = AllPatterns();
+  std::string packed = PackedFont();
+  ASSERT_GT(packed.size(), sizeof kPackedFontMagic);
+  EXPECT_LT(packed.size(), 400u * 1024);  // a fraction of the 3.7 MB .hex file
+  std::filesystem::path path = std::filesystem::temp_directory_path() / ("kxcv-glyphs-" + std::to_string(getpid()));
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << packed;
+  }
+  SetFontFile(path.string());
+  std::string error;
+  EXPECT_TRUE(LoadFont(error)) << error;
+  EXPECT_EQ(AllPatterns(), fromHex);
+  EXPECT_EQ(PackedFont(), packed);  // only served glyphs: packing again keeps them all
+  std::filesystem::remove(path);
+  SetFontFile(kDefaultFontFile);
+}
+
+TEST(Font, PackedFileCutShortKeepsTheWholeGlyphsBeforeTheCut) {
+  SetFontFile(kDefaultFontFile);
+  std::string packed = PackedFont();
+  Pattern8 a = BytePattern('A');
+  std::filesystem::path path = std::filesystem::temp_directory_path() / ("kxcv-cut-" + std::to_string(getpid()));
+  for (size_t cut : {size_t{0}, size_t{3}, size_t{20}, packed.size() - 1}) {
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << std::string_view(packed).substr(0, sizeof kPackedFontMagic + cut);
+    }
+    SetFontFile(path.string());
+    std::string error;
+    bool loaded = LoadFont(error);
+    // The first glyph is 20 bytes, a narrow one; 'A' (41h) comes later,
+    // long before the last.
+    EXPECT_EQ(loaded, cut >= 20) << cut << error;
+    EXPECT_EQ(BytePattern('A') == a, cut > 20) << cut;
+  }
+  std::filesystem::remove(path);
+  SetFontFile(kDefaultFontFile);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // when the program ends every file of /A written back to the directory.
 // Prints the frames seen, the waits and the exit code; exits with the code.
 //
-//   node run_module.js BUILD_WEB_DIR DRIVE_DIR KEYS [PROGRAM_ARGS...]
+//   node run_module.js [--frames=DIR] BUILD_WEB_DIR DRIVE_DIR KEYS [PROGRAM_ARGS...]
 //
+// --frames=DIR: every frame also written as DIR/N.rgba (N from 1; 640 x 400
+// RGBA bytes).
 // KEYS: key-script tokens, all typed at once (they wait in the queue until
 // the program asks); '' for none. The run ends when the program ends, or
 // with exit code 3 when it waits for a key and none is left to type.
@@ -12,20 +14,24 @@
 const fs = require('fs');
 const path = require('path');
 
-const [moduleDir, driveDir, keys, ...args] = process.argv.slice(2);
+let argv = process.argv.slice(2);
+let framesDir = null;
+if (argv.length && argv[0].startsWith('--frames=')) framesDir = argv.shift().slice('--frames='.length);
+const [moduleDir, driveDir, keys, ...args] = argv;
 const createKxcv = require(path.resolve(moduleDir, 'kxcv.js'));
 
-let frames = 0, waits = 0, buzzes = 0, keysSent = false, kx = null;
-const started = Date.now();
+let frames = 0, waits = 0, buzzes = 0, kx = null;
+let buzzOn = null, shortestBuzz = null;  // the shortest sound, in ms
+let started = 0;  // when main starts: the run's time leaves out loading and copying
 
 function writeBack(code) {
+  const ms = Date.now() - started;
   for (const name of kx.FS.readdir('/A')) {
     if (name === '.' || name === '..') continue;
     const stat = kx.FS.stat('/A/' + name);
     if (kx.FS.isFile(stat.mode)) fs.writeFileSync(path.join(driveDir, name), kx.FS.readFile('/A/' + name));
   }
-  const ms = Date.now() - started;
-  console.log(`frames=${frames} waits=${waits} buzzes=${buzzes} exit=${code} ms=${ms}`);
+  console.log(`frames=${frames} waits=${waits} buzzes=${buzzes} shortest=${shortestBuzz} exit=${code} ms=${ms}`);
   process.exit(code);
 }
 
@@ -42,6 +48,7 @@ createKxcv({
   onFrame(rgba) {
     if (rgba.length !== 640 * 400 * 4) throw new Error('frame of ' + rgba.length + ' bytes');
     frames++;
+    if (framesDir) fs.writeFileSync(path.join(framesDir, frames + '.rgba'), rgba);
     noteActivity();
   },
   onWait() {
@@ -52,7 +59,16 @@ createKxcv({
       writeBack(3);
     }, kIdleMs);
   },
-  onBuzzer(on) { if (on) buzzes++; },
+  onBuzzer(on) {
+    if (on) {
+      buzzes++;
+      buzzOn = Date.now();
+    } else if (buzzOn !== null) {
+      const length = Date.now() - buzzOn;
+      if (shortestBuzz === null || length < shortestBuzz) shortestBuzz = length;
+      buzzOn = null;
+    }
+  },
   onExit(code) { writeBack(code); },
   print(line) { console.log(line); },
   printErr(line) { console.error(line); },
@@ -66,5 +82,6 @@ createKxcv({
     console.error('run_module: malformed keys: ' + keys);
     process.exit(2);
   }
+  started = Date.now();
   kx.callMain(args);
 });

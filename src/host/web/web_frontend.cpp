@@ -29,8 +29,9 @@ using Clock = std::chrono::steady_clock;
 
 // A key wait sleeps in steps this short, so that a typed key is read soon.
 constexpr int kWaitStepMs = 4;
-// During long work the browser gets a turn this often, to paint the frames
-// and take the page's keys; more often costs the conversion time.
+// During long work the browser gets a turn this often, to paint the frame
+// handed to it just before and take the page's keys. A frame it gets no
+// turn to paint is not made: making one costs a few milliseconds.
 constexpr int kWorkYieldMs = 50;
 
 class WebFrontend : public Frontend {
@@ -57,12 +58,10 @@ class WebFrontend : public Frontend {
   }
 
   void Present() override {
+    if (Clock::now() - lastYield_ < std::chrono::milliseconds(kWorkYieldMs)) return;
     if (Show()) waiting_ = false;
-    Clock::time_point now = Clock::now();
-    if (now - lastYield_ >= std::chrono::milliseconds(kWorkYieldMs)) {
-      emscripten_sleep(0);
-      lastYield_ = Clock::now();
-    }
+    emscripten_sleep(0);
+    lastYield_ = Clock::now();
   }
 
   void Buzzer(bool on) override { kxcv_page_buzzer(on); }

@@ -26,7 +26,8 @@ __attribute__((constructor)) static void MakeDriveA() {
 }
 
 int main(int argc, char** argv) {
-  pc98::SetFontFile("/kxcv/unifont_jp.hex");
+  // The glyphs, packed at build time and embedded in the module.
+  pc98::SetFontFile("/kxcv/unifont_jp.kxglyph");
   host::HostParts parts;
   parts.terminal = host::MakeWebFrontend;
   char* environment[] = {nullptr};
