@@ -135,7 +135,15 @@
   // The user's files: into the drive, and into the running program's /A
   // at once (the program sees a file at its next look-up, as on a PC).
   async function addFiles(files) {
-    const read = await Promise.all([...files].map(async (f) => [f.name, new Uint8Array(await f.arrayBuffer())]));
+    // A dropped folder comes as an entry that cannot be read: passed over.
+    const read = (await Promise.all([...files].map(async (f) => {
+      try {
+        return [f.name, new Uint8Array(await f.arrayBuffer())];
+      } catch (e) {
+        report('kxcv: ' + f.name + ' could not be read (drop files, or use "Open folder")');
+        return null;
+      }
+    }))).filter((entry) => entry);
     for (const [name, bytes] of read) {
       drive.set(name, bytes);
       written.delete(name);

@@ -19,7 +19,7 @@ def main():
         for name, data in bench.data_pieces(bench.make_entries(200)):
             with open(os.path.join(work, name), "wb") as f:
                 f.write(data)
-        with served(build_web) as url, Chromium(1400, 560) as browser:
+        with served(build_web) as url, Chromium(1100, 720) as browser:
             page = KxcvPage(url, browser)
             page.drop([os.path.join(work, n) for n in sorted(os.listdir(work))])
             page.wait_for_key_wait()
