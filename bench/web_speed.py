@@ -6,7 +6,9 @@ builds. For each direction it times the native --batch (best of three) and
 the same conversion in the page in headless Chromium, from the yes to the
 Execute question until the program waits at the Quit question (best of
 three; a fresh page each time), checks that the page wrote the same files
-(SHA-256 in the page), and prints the ratio; the target is at most 3x."""
+(SHA-256 in the page), and prints the ratio; the target is at most 3x.
+Then the time ESC takes to reach the program and be answered (50 ms at
+most)."""
 import hashlib
 import os
 import shutil
@@ -75,6 +77,25 @@ def page_seconds(url, browser, input_path, keys):
     return best, refresh, digests
 
 
+def esc_latency(url, browser, input_path):
+    """Milliseconds from ESC typed in the Execute question to the program
+    waiting again with the box closed, best of five (the key's way through
+    the DevTools protocol included)."""
+    page = KxcvPage(url, browser)
+    page.pick([input_path])
+    page.wait_for_key_wait()
+    best = None
+    for _ in range(5):
+        page.step("RETURN")
+        waits = page.waits()
+        t0 = page.js("performance.now()")
+        page.key("ESC")
+        page.wait_for_key_wait(waits)
+        ms = page.js("kxcvTest.lastWait") - t0
+        best = ms if best is None else min(best, ms)
+    return best
+
+
 def main():
     kxcv, build_web = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     work = tempfile.mkdtemp(prefix="kxcv-web-speed-")
@@ -100,7 +121,11 @@ def main():
                 print("%-26s native --batch %.3f s, page %.3f s (%.2fx; %.3f s with the file list), %s" % (
                     label, native, page, page / native, refresh,
                     "same files" if same else "DIFFERENT FILES"))
-        print("target (at most 3x the native --batch, the same files):", "met" if ok else "MISSED")
+            esc = esc_latency(url, browser, dat_path)
+        print("ESC in the Execute question: the box closed and the program waiting again after %.1f ms" % esc)
+        ok = ok and esc <= 50
+        print("targets (at most 3x the native --batch, the same files; ESC within 50 ms):",
+              "met" if ok else "MISSED")
         return 0 if ok else 1
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -334,6 +334,7 @@
       wave = audio.createBuffer(1, rate, rate);
       const samples = wave.getChannelData(0);
       for (let i = 0; i < rate; i++) samples[i] = (i * 2000) % rate < rate / 2 ? 0.25 : -0.25;
+      test.wave = wave;
     }
     return audio;
   }

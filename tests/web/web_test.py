@@ -321,9 +321,24 @@ class Buzzer(PageTest):
     def test_the_key_click_with_b_plus(self):
         switches = self.clicks_after_a_key({"KX.def": b"B+\r\n"})
         self.assertEqual([s["on"] for s in switches], [True, False], switches)
+        self.assertEqual(switches[0]["state"], "running")  # sounding, not only scheduled
         length = switches[1]["time"] - switches[0]["time"]
         self.assertGreater(length, 0.02, switches)  # a click is about 41 ms
         self.assertLess(length, 0.5, switches)
+        # The wave it plays: 2000 Hz, half high, half low, a quarter of full
+        # scale, over the one second that loops.
+        rate, levels, high, rises = self.page.js("""(() => {
+          const wave = kxcvTest.wave, s = wave.getChannelData(0);
+          let high = 0, rises = 0;
+          for (let i = 0; i < s.length; i++) {
+            if (s[i] > 0) high++;
+            if (s[i] > 0 && s[i - 1 < 0 ? s.length - 1 : i - 1] < 0) rises++;
+          }
+          return [wave.sampleRate, [...new Set(s)].sort(), high, rises];
+        })()""")
+        self.assertEqual(levels, [-0.25, 0.25])
+        self.assertEqual(rises, 2000)
+        self.assertLessEqual(abs(high - rate / 2), 2000)  # within a sample a period
 
     def test_no_click_without_it(self):
         self.assertEqual(self.clicks_after_a_key({}), [])
