@@ -37,9 +37,10 @@ def run_native(kxcv, d, args):
     return subprocess.run([kxcv] + args, cwd=d, capture_output=True, text=True).returncode
 
 
-def run_module(module, d, keys, args, frames=None):
+def run_module(module, d, keys, args, frames=None, live=False):
     env = dict(os.environ, NODE_PATH="/usr/share/nodejs")
-    argv = ["node", RUN_MODULE] + (["--frames=" + frames] if frames else []) + [module, d, keys] + args
+    argv = ["node", RUN_MODULE] + (["--frames=" + frames] if frames else []) + (["--live"] if live else [])
+    argv += [module, d, keys] + args
     r = subprocess.run(argv, capture_output=True, text=True, env=env)
     report = dict(kv.split("=", 1) for kv in r.stdout.split() if "=" in kv)
     return r.returncode, report, r.stderr
@@ -106,9 +107,15 @@ def main():
                   "%s: the menu's conversion ends with 255 (%d %s)" % (label, code, err))
             check(int(report.get("frames", 0)) >= 2 and int(report.get("waits", 0)) >= 2,
                   "%s: frames and waits reach the page (%s)" % (label, report))
+            # The same typed while the program waits, each key its own call.
+            d = dirs["live"] = os.path.join(work, label.replace(" ", "_") + "_live")
+            os.makedirs(d)
+            open(os.path.join(d, name), "wb").write(content)
+            code, report, err = run_module(module, d, "RETURN | y | y", args, live=True)
+            check(code == 255, "%s: keys typed while it waits (%d %s)" % (label, code, err))
             want = files(dirs["native"])
             check(len(want) >= 2, label + ": the native run wrote its output")
-            for how in ("batch", "keys"):
+            for how in ("batch", "keys", "live"):
                 check(files(dirs[how]) == want, "%s: the module (%s) writes what --batch writes: %s vs %s" % (
                     label, how, sorted(files(dirs[how])), sorted(want)))
 

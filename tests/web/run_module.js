@@ -3,10 +3,13 @@
 // when the program ends every file of /A written back to the directory.
 // Prints the frames seen, the waits and the exit code; exits with the code.
 //
-//   node run_module.js [--frames=DIR] BUILD_WEB_DIR DRIVE_DIR KEYS [PROGRAM_ARGS...]
+//   node run_module.js [--frames=DIR] [--live] BUILD_WEB_DIR DRIVE_DIR KEYS [PROGRAM_ARGS...]
 //
 // --frames=DIR: every frame also written as DIR/N.rgba (N from 1; 640 x 400
 // RGBA bytes).
+// --live: KEYS are groups separated by " | ", each typed while the program
+// waits (at an onWait), as a person at the page types; a call that does not
+// answer 0 ends the run with exit code 4.
 // KEYS: key-script tokens, all typed at once (they wait in the queue until
 // the program asks); '' for none. The run ends when the program ends, or
 // with exit code 3 when it waits for a key and none is left to type.
@@ -15,8 +18,12 @@ const fs = require('fs');
 const path = require('path');
 
 let argv = process.argv.slice(2);
-let framesDir = null;
-if (argv.length && argv[0].startsWith('--frames=')) framesDir = argv.shift().slice('--frames='.length);
+let framesDir = null, live = false;
+for (;;) {
+  if (argv.length && argv[0].startsWith('--frames=')) framesDir = argv.shift().slice('--frames='.length);
+  else if (argv[0] === '--live') live = argv.shift();
+  else break;
+}
 const [moduleDir, driveDir, keys, ...args] = argv;
 const createKxcv = require(path.resolve(moduleDir, 'kxcv.js'));
 
@@ -35,6 +42,7 @@ function writeBack(code) {
   process.exit(code);
 }
 
+let liveGroups = [];
 // A wait with no frame and no exit after it for this long: no key is left.
 const kIdleMs = 3000;
 let idleTimer = null;
@@ -54,6 +62,17 @@ createKxcv({
   onWait() {
     waits++;
     noteActivity();
+    if (live && liveGroups.length) {
+      const group = liveGroups.shift();
+      setTimeout(() => {
+        const answer = kx.ccall('kxcv_keys', 'number', ['string'], [group]);
+        if (answer !== 0) {
+          console.error('run_module: kxcv_keys answered ' + answer + ' for ' + group);
+          writeBack(4);
+        }
+      }, 10);
+      return;
+    }
     idleTimer = setTimeout(() => {
       console.error('run_module: the program waits for a key and none is left');
       writeBack(3);
@@ -78,7 +97,8 @@ createKxcv({
     const file = path.join(driveDir, name);
     if (fs.statSync(file).isFile()) kx.FS.writeFile('/A/' + name, fs.readFileSync(file));
   }
-  if (keys && kx.ccall('kxcv_keys', 'number', ['string'], [keys]) !== 0) {
+  if (live) liveGroups = keys.split(' | ');
+  else if (keys && kx.ccall('kxcv_keys', 'number', ['string'], [keys]) !== 0) {
     console.error('run_module: malformed keys: ' + keys);
     process.exit(2);
   }

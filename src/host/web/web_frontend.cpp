@@ -5,11 +5,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "host/compositor.h"
 #include "host/script_feeder.h"
+#include "pc98/display.h"
 #include "pc98/keyboard_bios.h"
+#include "pc98/memory.h"
 
 // The page's callbacks, given to createKxcv; each may be missing.
 EM_JS(void, kxcv_page_frame, (const uint8_t* rgba, int size), {
@@ -26,6 +30,11 @@ namespace host {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// What the compositor's image is made of: the display state and text VRAM
+// (codes at A000h, attributes at A200h).
+constexpr size_t kTextVramBytes = 0x2000 + pc98::kTextColumns * pc98::kTextRows * 2;
+static_assert(std::is_trivially_copyable_v<pc98::DisplayState>);
 
 // A key wait sleeps in steps this short, so that a typed key is read soon.
 constexpr int kWaitStepMs = 4;
@@ -83,8 +92,24 @@ class WebFrontend : public Frontend {
     return PageKeys().TypeNext();
   }
 
+  // Whether what the image is made of differs from the last look: a
+  // comparison of some 270 KB costs far less than a composite, which an
+  // idle wait would otherwise make fifty times a second.
+  bool SourcesChanged() {
+    const auto* state = reinterpret_cast<const uint8_t*>(&pc98::Display());
+    const uint8_t* text = pc98::Far(pc98::kTextCodeSegment, 0);
+    bool changed = std::memcmp(state, state_.data(), state_.size()) != 0 ||
+                   std::memcmp(text, text_.data(), text_.size()) != 0;
+    if (changed) {
+      std::memcpy(state_.data(), state, state_.size());
+      std::memcpy(text_.data(), text, text_.size());
+    }
+    return changed;
+  }
+
   // Hands the image to the page when it differs from the last one; true then.
   bool Show() {
+    if (!SourcesChanged() && !first_) return false;
     Image image = Composite();
     bool changed = first_;
     first_ = false;
@@ -103,6 +128,8 @@ class WebFrontend : public Frontend {
 
   ScriptFeeder feeder_;
   std::vector<uint8_t> rgba_;
+  std::vector<uint8_t> state_ = std::vector<uint8_t>(sizeof(pc98::DisplayState));
+  std::vector<uint8_t> text_ = std::vector<uint8_t>(kTextVramBytes);
   bool first_ = true;
   bool waiting_ = false;  // onWait told for this wait
   Clock::time_point lastYield_ = Clock::now();
