@@ -175,5 +175,11 @@ class KxcvPage:
         """Japanese text as an input method gives it: the composition grows,
         then is committed."""
         for n in range(1, len(text) + 1):
+            # The key the input method takes for itself comes first, as key
+            # code 229 (the program must not get it).
+            self.browser.send("Input.dispatchKeyEvent", type="rawKeyDown", key="j", code="KeyJ",
+                              windowsVirtualKeyCode=229)
+            self.browser.send("Input.dispatchKeyEvent", type="keyUp", key="j", code="KeyJ",
+                              windowsVirtualKeyCode=229)
             self.browser.send("Input.imeSetComposition", text=text[:n], selectionStart=n, selectionEnd=n)
         self.browser.send("Input.insertText", text=text)
