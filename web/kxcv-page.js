@@ -239,6 +239,7 @@
 
   // A key the program cannot take: the visual bell, as a page has no other.
   function bell() {
+    test.bells = (test.bells || 0) + 1;
     canvas.classList.add('bell');
     setTimeout(() => canvas.classList.remove('bell'), 150);
   }

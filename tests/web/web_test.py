@@ -236,6 +236,9 @@ class Japanese(PageTest):
         self.page.wait_for_key_wait()
         self.page.keys("F RETURN" + " BS" * len("A:\\KXmadd.K3"))
         self.page.compose("住所録")
+        # A character without a Shift-JIS form is dropped, with the bell.
+        self.page.browser.send("Input.insertText", text="😀")
+        self.assertEqual(self.page.js("kxcvTest.bells"), 1)
         self.page.type_text(".K3")
         self.page.keys("RETURN RETURN y y")
         self.assertEqual(self.page.wait_for_exit(), 255)
@@ -271,6 +274,10 @@ class Keys(PageTest):
         self.page.js("""(() => {
           kxcvTest.typed = [];
           kxcvTest.module.ccall = (name, result, types, args) => { kxcvTest.typed.push(args[0]); return 0; };
+          // Whether the page kept each key from the browser (F1's help, F5's
+          // reload, Tab's move of the focus).
+          kxcvTest.kept = [];
+          window.addEventListener('keydown', (e) => kxcvTest.kept.push(e.defaultPrevented));
         })()""")
         expected = []
         for (key, code, vk, modifiers), token in self.EVENTS:
@@ -286,6 +293,7 @@ class Keys(PageTest):
                          ".find((b) => b.textContent === %s).click()" % json.dumps(label))
         expected += ["ROLLUP", "HELP", "HOME", "STOP", "F3"]
         self.assertEqual(self.page.js("kxcvTest.typed"), expected)
+        self.assertEqual(self.page.js("kxcvTest.kept"), [token is not None for _, token in self.EVENTS])
         self.assertEqual(self.page.js("document.activeElement.id"), "keys")
         # Each is a key the program's key scripts know: the native parser,
         # the module's own, takes them all (a bad one is exit 2).
