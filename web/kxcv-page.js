@@ -13,8 +13,8 @@
   const picture = context.createImageData(W, H);
 
   // What a test watches: buzzer switches with their audio time, key waits,
-  // frames, exits, and the running module.
-  const test = window.kxcvTest = { buzzer: [], waits: 0, frames: 0, exits: [], running: false };
+  // frames, bells, exits, and the running module.
+  const test = window.kxcvTest = { buzzer: [], waits: 0, frames: 0, bells: 0, exits: [], running: false };
 
   // ---- Drive A: ----
   // The page's copy of the drive, carried from one run to the next.
@@ -215,6 +215,7 @@
         test.exits.push(code);
         buzzer(false);
         $('exit-text').textContent = code === 255 ? 'kxcv has ended.' : 'kxcv stopped (code ' + code + ').';
+        statusLine.textContent = 'kxcv has ended: the files of drive A: are in the list, to download.';
         $('exit').hidden = false;
         fit();
       },
@@ -239,7 +240,7 @@
 
   // A key the program cannot take: the visual bell, as a page has no other.
   function bell() {
-    test.bells = (test.bells || 0) + 1;
+    test.bells++;
     canvas.classList.add('bell');
     setTimeout(() => canvas.classList.remove('bell'), 150);
   }
