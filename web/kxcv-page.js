@@ -1,0 +1,408 @@
+// kxcv in a web page: the screen on a canvas, the PC keyboard as the
+// PC-9801's, the buzzer through WebAudio, and drive A: as the page's own
+// directory of the user's files (or a real folder where the browser lets a
+// page write one).
+'use strict';
+
+(() => {
+  const W = 640, H = 400;
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('screen'), screenBox = $('screen-box'), field = $('keys');
+  const statusLine = $('status'), fileList = $('files'), log = $('log');
+  const context = canvas.getContext('2d');
+  const picture = context.createImageData(W, H);
+
+  // What a test watches: buzzer switches with their audio time, key waits,
+  // frames, bells, exits, and the running module.
+  const test = window.kxcvTest = { buzzer: [], waits: 0, frames: 0, bells: 0, exits: [], running: false };
+
+  // ---- Drive A: ----
+  // The page's copy of the drive, carried from one run to the next.
+  const drive = new Map();          // name -> Uint8Array
+  const written = new Set();        // names the program wrote or replaced
+  let seen = new Map();             // name -> what /A showed of it last time
+  let folder = null;                // a local folder that is drive A:, if any
+  let folderWrites = Promise.resolve();
+  const links = new Map();          // name -> {bytes, url} of its download
+  const byteCount = new Intl.NumberFormat('en');
+
+  let kx = null;                    // the running module
+  let started = false;
+
+  function signature(st) { return st.ino + ':' + st.size + ':' + st.mtime.getTime(); }
+
+  function listA() {
+    const now = new Map();
+    for (const name of kx.FS.readdir('/A')) {
+      if (name === '.' || name === '..') continue;
+      const st = kx.FS.stat('/A/' + name);
+      if (kx.FS.isFile(st.mode)) now.set(name, signature(st));
+    }
+    return now;
+  }
+
+  // After the program has worked: which files it wrote, replaced or removed.
+  // A replaced file is a new file under the old name (the program writes a
+  // temporary and renames it), so its inode changes even when its size and
+  // time do not.
+  function scanDrive() {
+    if (!kx) return;
+    const now = listA();
+    const changed = [], removed = [];
+    for (const [name, sig] of now) {
+      if (seen.get(name) === sig) continue;
+      drive.set(name, kx.FS.readFile('/A/' + name));
+      written.add(name);
+      changed.push(name);
+    }
+    for (const name of seen.keys()) {
+      if (now.has(name)) continue;
+      drive.delete(name);
+      written.delete(name);
+      removed.push(name);
+    }
+    seen = now;
+    if (changed.length || removed.length) {
+      writeBack(changed, removed);
+      showFiles();
+    }
+  }
+
+  // Writes a change of drive A: into the local folder, in the order that
+  // keeps the program's rule that no old file is lost before its backup is
+  // there: backups first, then the other files, then what was removed. Each
+  // file is replaced whole when its writer closes.
+  function writeBack(changed, removed) {
+    if (!folder) return;
+    const dir = folder;
+    const isBackup = (name) => /\.bak$/i.test(name);
+    const order = changed.filter(isBackup).concat(changed.filter((n) => !isBackup(n)));
+    const snapshot = order.map((name) => [name, drive.get(name)]);
+    folderWrites = folderWrites.then(async () => {
+      for (const [name, bytes] of snapshot) {
+        const handle = await dir.getFileHandle(name, { create: true });
+        const out = await handle.createWritable();
+        await out.write(bytes);
+        await out.close();
+      }
+      for (const name of removed) {
+        try { await dir.removeEntry(name); } catch (e) { if (e.name !== 'NotFoundError') throw e; }
+      }
+    }).catch((e) => report('kxcv: the folder could not be written: ' + e.message));
+  }
+
+  // A download's bytes become a blob only when it is clicked: making a blob
+  // of each of a thousand pieces at every change would take seconds.
+  function downloadUrl(name) {
+    const bytes = drive.get(name);
+    let link = links.get(name);
+    if (!link || link.bytes !== bytes) {
+      if (link) URL.revokeObjectURL(link.url);
+      link = { bytes, url: URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' })) };
+      links.set(name, link);
+    }
+    return link.url;
+  }
+
+  function showFiles() {
+    for (const [name, link] of links) {
+      if (drive.get(name) !== link.bytes) { URL.revokeObjectURL(link.url); links.delete(name); }
+    }
+    fileList.replaceChildren(...[...drive.keys()].sort().map((name) => {
+      const item = document.createElement('li');
+      if (written.has(name)) item.className = 'written';
+      const label = document.createElement('span');
+      label.className = 'name';
+      label.textContent = name;
+      const size = document.createElement('span');
+      size.className = 'size';
+      size.textContent = byteCount.format(drive.get(name).length) + ' bytes';
+      const download = document.createElement('a');
+      download.href = '#';
+      download.download = name;
+      download.textContent = 'Download';
+      download.addEventListener('click', () => { download.href = downloadUrl(name); });
+      item.append(label, size, download);
+      return item;
+    }));
+  }
+
+  function putIntoA(name, bytes) {
+    kx.FS.writeFile('/A/' + name, bytes);
+    seen.set(name, signature(kx.FS.stat('/A/' + name)));
+  }
+
+  // The user's files: into the drive, and into the running program's /A
+  // at once (the program sees a file at its next look-up, as on a PC).
+  async function addFiles(files) {
+    // A dropped folder comes as an entry that cannot be read: passed over.
+    const read = (await Promise.all([...files].map(async (f) => {
+      try {
+        return [f.name, new Uint8Array(await f.arrayBuffer())];
+      } catch (e) {
+        report('kxcv: ' + f.name + ' could not be read (drop files, or use "Open folder")');
+        return null;
+      }
+    }))).filter((entry) => entry);
+    for (const [name, bytes] of read) {
+      drive.set(name, bytes);
+      written.delete(name);
+      if (kx && test.running) putIntoA(name, bytes);
+    }
+    if (folder) writeBack(read.map(([name]) => name), []);
+    showFiles();
+    if (!started && read.length) start();
+  }
+
+  async function openFolder() {
+    if (test.running) {
+      // The folder replaces the drive's files whole: only between runs.
+      report('kxcv: open the folder before kxcv starts or after it has ended');
+      return;
+    }
+    let dir;
+    try {
+      dir = await window.showDirectoryPicker({ mode: 'readwrite' });
+    } catch (e) {
+      return;  // the user closed the picker
+    }
+    folder = dir;
+    drive.clear();
+    written.clear();
+    for await (const [name, handle] of dir.entries()) {
+      if (handle.kind !== 'file') continue;
+      drive.set(name, new Uint8Array(await (await handle.getFile()).arrayBuffer()));
+    }
+    $('drive-kind').textContent = 'Drive A: is the folder "' + dir.name + '": kxcv writes its files there.';
+    showFiles();
+    start();
+  }
+
+  // ---- The program ----
+  function report(line) {
+    log.hidden = false;
+    log.textContent += line + '\n';
+    fit();
+  }
+
+  async function start() {
+    started = true;
+    $('exit').hidden = true;
+    log.hidden = true;
+    log.textContent = '';
+    fit();
+    if (typeof window.createKxcv !== 'function') {
+      statusLine.textContent = 'kxcv.js did not load: serve the page from the build (scripts/web).';
+      return;
+    }
+    statusLine.textContent = 'kxcv runs with the default names, drive A: holding your ' + drive.size +
+      ' file' + (drive.size === 1 ? '' : 's') + '; click the screen and type as on a PC-9801.';
+    const module = await window.createKxcv({
+      onFrame(rgba) {
+        picture.data.set(rgba);
+        context.putImageData(picture, 0, 0);
+        test.frames++;
+      },
+      onWait() {
+        test.lastWait = performance.now();
+        scanDrive();
+        test.waits++;
+      },
+      onBuzzer: buzzer,
+      onExit(code) {
+        scanDrive();
+        test.running = false;
+        test.exits.push(code);
+        buzzer(false);
+        $('exit-text').textContent = code === 255 ? 'kxcv has ended.' : 'kxcv stopped (code ' + code + ').';
+        statusLine.textContent = 'kxcv has ended: the files of drive A: are in the list, to download.';
+        $('exit').hidden = false;
+        fit();
+      },
+      print(line) { console.log(line); },
+      printErr(line) { console.warn(line); report(line); },
+    });
+    kx = test.module = module;
+    seen = new Map();
+    for (const [name, bytes] of drive) putIntoA(name, bytes);
+    test.running = true;
+    field.focus();
+    kx.callMain([]);
+  }
+
+  // ---- Keys ----
+  // Keys are typed as key-script tokens; the module queues them and hands
+  // each to the keyboard when the program asks for a key.
+  function type(tokens) {
+    if (!kx || !test.running) return;
+    if (kx.ccall('kxcv_keys', 'number', ['string'], [tokens]) !== 0) bell();
+  }
+
+  // A key the program cannot take: the visual bell, as a page has no other.
+  function bell() {
+    test.bells++;
+    canvas.classList.add('bell');
+    setTimeout(() => canvas.classList.remove('bell'), 150);
+  }
+
+  const NAMED = {
+    Escape: 'ESC', Enter: 'RETURN', Backspace: 'BS', Tab: 'TAB', ' ': 'SPACE',
+    ArrowUp: 'UP', ArrowDown: 'DOWN', ArrowLeft: 'LEFT', ArrowRight: 'RIGHT',
+    PageDown: 'ROLLUP', PageUp: 'ROLLDOWN', Insert: 'INS', Delete: 'DEL',
+    Home: 'HOME', End: 'HELP', F12: 'STOP', Pause: 'STOP',
+    F1: 'F1', F2: 'F2', F3: 'F3', F4: 'F4', F5: 'F5', F6: 'F6', F7: 'F7', F8: 'F8', F9: 'F9', F10: 'F10',
+  };
+
+  function textToken(text) { return '"' + text.replace(/[\\"]/g, '\\$&') + '"'; }
+
+  // The key-script token of a keyboard event, or '' for a key the program
+  // does not get (modifiers alone, the browser's own shortcuts).
+  function keyToken(e) {
+    if (e.metaKey) return '';
+    const digit = /^Numpad([0-9])$/.exec(e.code);
+    if (digit && e.key === digit[1]) return 'KP' + digit[1];
+    const name = NAMED[e.key];
+    if (name) {
+      if (e.ctrlKey || e.altKey) return '';
+      return e.shiftKey && name !== 'SPACE' ? 'SHIFT+' + name : name;
+    }
+    if ([...e.key].length !== 1) return '';
+    // AltGr comes as Ctrl and Alt together: the character it makes.
+    if (e.ctrlKey && !e.altKey) {
+      const c = e.key.toUpperCase();
+      return /^[A-Z@[\\\]^_]$/.test(c) ? 'CTRL+' + c : '';
+    }
+    if (e.altKey && !e.ctrlKey) return '';
+    if (e.key === '"') return textToken(e.key);
+    if (e.key.charCodeAt(0) > 0x20 && e.key.charCodeAt(0) < 0x7F) return e.key;
+    return textToken(e.key);
+  }
+
+  let composing = false;
+
+  field.addEventListener('keydown', (e) => {
+    wakeAudio();
+    if (e.isComposing || composing || e.keyCode === 229) return;  // the input method's own
+    const token = keyToken(e);
+    if (!token) return;
+    e.preventDefault();
+    type(token);
+  });
+
+  // Text from the input method, or any text put into the field without a
+  // key: each character as the input front end delivers it. One token a
+  // character, so that one without a Shift-JIS form drops alone.
+  function typeText(text) {
+    for (const c of text) {
+      if (c.codePointAt(0) >= 0x20 && c.codePointAt(0) !== 0x7F) type(textToken(c));
+    }
+  }
+
+  field.addEventListener('compositionstart', () => { composing = true; });
+  field.addEventListener('compositionend', (e) => {
+    composing = false;
+    typeText(e.data || '');
+    field.value = '';
+  });
+  field.addEventListener('input', (e) => {
+    if (composing || e.isComposing) return;
+    if (e.inputType === 'insertText' && e.data) typeText(e.data);
+    if (e.inputType !== 'insertCompositionText') field.value = '';
+  });
+
+  // The field keeps the focus, so that keys and the input method reach it.
+  field.addEventListener('focus', () => screenBox.classList.add('focused'));
+  field.addEventListener('blur', () => screenBox.classList.remove('focused'));
+  screenBox.addEventListener('mousedown', (e) => { e.preventDefault(); field.focus(); wakeAudio(); });
+  window.addEventListener('focus', () => field.focus());
+
+  for (const button of document.querySelectorAll('#pc98-keys button')) {
+    button.addEventListener('mousedown', (e) => e.preventDefault());
+    button.addEventListener('click', () => { wakeAudio(); type(button.dataset.key); field.focus(); });
+  }
+
+  // ---- The buzzer ----
+  // The PC-9801's buzzer as the window's audio plays it: a square wave of
+  // 2000 Hz, half on, at a quarter of full scale. One second of it holds a
+  // whole number of periods, so it loops without a seam.
+  let audio = null, wave = null, voice = null;
+
+  function audioContext() {
+    if (!audio) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return null;
+      audio = new Context();
+      const rate = audio.sampleRate;
+      wave = audio.createBuffer(1, rate, rate);
+      const samples = wave.getChannelData(0);
+      for (let i = 0; i < rate; i++) samples[i] = (i * 2000) % rate < rate / 2 ? 0.25 : -0.25;
+      test.wave = wave;
+    }
+    return audio;
+  }
+
+  // Browsers start audio only after the user did something on the page.
+  function wakeAudio() {
+    const a = audioContext();
+    if (a && a.state === 'suspended') a.resume();
+  }
+
+  function buzzer(on) {
+    const a = audioContext();
+    if (!a) return;
+    const time = a.currentTime;
+    if (on && !voice) {
+      voice = a.createBufferSource();
+      voice.buffer = wave;
+      voice.loop = true;
+      voice.connect(a.destination);
+      voice.start(time);
+    } else if (!on && voice) {
+      voice.stop(time);
+      voice = null;
+    } else {
+      return;
+    }
+    test.buzzer.push({ on, time, state: a.state });
+  }
+
+  // ---- The screen's size ----
+  // The largest whole number of device pixels per PC-9801 pixel that fits
+  // beside the drive's list and above the key row.
+  const machine = $('machine');
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    let height = machine.clientHeight;
+    for (const part of machine.children) {
+      if (part !== screenBox && !part.hidden) height -= part.offsetHeight + 8;
+    }
+    const scale = Math.max(1, Math.floor(Math.min(machine.clientWidth * ratio / W, height * ratio / H)));
+    canvas.style.width = (W * scale / ratio) + 'px';
+    canvas.style.height = (H * scale / ratio) + 'px';
+  }
+  new ResizeObserver(fit).observe(machine);
+  window.addEventListener('resize', fit);
+  fit();
+
+  // ---- Choosing files ----
+  $('pick').addEventListener('change', (e) => { addFiles(e.target.files); e.target.value = ''; field.focus(); });
+  let dragDepth = 0;
+  document.addEventListener('dragenter', (e) => { e.preventDefault(); dragDepth++; document.body.classList.add('dragging'); });
+  document.addEventListener('dragleave', () => { if (--dragDepth <= 0) { dragDepth = 0; document.body.classList.remove('dragging'); } });
+  document.addEventListener('dragover', (e) => { e.preventDefault(); e.dataTransfer.dropEffect = 'copy'; });
+  document.addEventListener('drop', (e) => {
+    e.preventDefault();
+    dragDepth = 0;
+    document.body.classList.remove('dragging');
+    wakeAudio();
+    addFiles(e.dataTransfer.files);
+    field.focus();
+  });
+  if (typeof window.showDirectoryPicker === 'function') {
+    $('folder').hidden = false;
+    $('folder').addEventListener('click', openFolder);
+  }
+  $('again').addEventListener('click', () => start());
+
+  field.focus();
+})();
