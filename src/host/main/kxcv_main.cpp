@@ -2,10 +2,12 @@
 #include "host/launcher.h"
 #include "host/snapshots/snapshots.h"
 #include "host/terminal/terminal_frontend.h"
+#include "host/window/window_frontend.h"
 
 int main(int argc, char** argv, char** envp) {
   host::HostParts parts;
   parts.terminal = host::MakeTerminalFrontend;
+  parts.window = host::MakeWindowFrontend;
   parts.snapshots = host::WriteSnapshot;
   parts.csv = host::RunCsvCommand;
   return host::RunLauncher(argc, argv, envp, parts);
