@@ -66,12 +66,13 @@ class WindowFrontend : public Frontend {
     // The picture is copied into the window as it is: no renderer (OpenGL
     // would start its threads and make the window anew for a surface).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // The input method shows what is being composed, not the program.
-    SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "0");
-    // Only a desktop will do: where it does not answer, SDL would go on to
-    // a window drawn off screen, which nobody sees.
-    // Each tried only where the environment names it: a library that looks
-    // for a desktop that is not there says so on stderr.
+    // The input method shows what is being composed in its own window; the
+    // program sees only the text it commits.
+    SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "1");
+    // Only a desktop will do, and only the one the environment names: SDL
+    // would go on to a window drawn off screen, which nobody sees, and a
+    // desktop library looking for a desktop that is not there says so on
+    // stderr.
     if (!Set("SDL_VIDEODRIVER")) {
       std::string drivers = Set("DISPLAY") ? "x11" : "";
       if (WaylandNamed()) drivers += drivers.empty() ? "wayland" : ",wayland";
@@ -94,7 +95,8 @@ class WindowFrontend : public Frontend {
     }
     if (fixedScale_) SDL_SetWindowMinimumSize(window_, kScreenWidth * scale, kScreenHeight * scale);
     else SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
-    // Moving the mouse is nothing to the program: no wake-ups for it.
+    // The mouse is nothing to the program: its events are dropped at once
+    // and do not end a wait.
     for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL})
       SDL_EventState(type, SDL_IGNORE);
     SDL_StartTextInput();
@@ -102,7 +104,6 @@ class WindowFrontend : public Frontend {
   }
 
   bool WaitForInput() override {
-    Pump();
     Present();
     EndIfClosed();
     if (!feeder_.done()) {
@@ -119,15 +120,19 @@ class WindowFrontend : public Frontend {
     }
     if (queue_.TypeNext()) return true;
     // Sleeps in the desktop's connection until an event comes, or a hand-
-    // over has passed, or a picture held back is due.
+    // over has passed, or a picture held back is due; then takes what
+    // else has come with it, without asking the desktop again.
     int wait = pc98::kHandOverMs;
     if (drawPending_) wait = std::clamp(static_cast<int>(MsUntilDrawDue()), 0, wait);
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, wait)) {
+    bool events = SDL_WaitEventTimeout(&event, wait) == 1;
+    if (events) {
       Handle(event);
-      Pump();
+      while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) Handle(event);
     }
-    Present();
+    // The machine has not run since the wait began: only the window's
+    // events or a picture held back make a new one.
+    if (events || drawPending_) Show();
     EndIfClosed();
     queue_.TypeNext();
     return true;  // keys can always come from a window
@@ -136,15 +141,9 @@ class WindowFrontend : public Frontend {
   // During long work: the window keeps answering (a close, a resize, keys
   // typed ahead) and shows what changed.
   void Present() override {
-    Pump();
-    ClearNotice();
-    if (!window_) return;
-    if (!redraw_ && !drawPending_ && shown_.Unchanged()) return;
-    if (MsUntilDrawDue() > 0) {
-      drawPending_ = true;
-      return;
-    }
-    Draw();
+    SDL_Event event;
+    while (window_ && SDL_PollEvent(&event)) Handle(event);
+    Show();
   }
 
   // The window goes; SDL's video stays up to the end of the process, which
@@ -159,6 +158,18 @@ class WindowFrontend : public Frontend {
   }
 
  private:
+  // Draws what changed, unless the last picture is younger than 16 ms.
+  void Show() {
+    ClearNotice();
+    if (!window_) return;
+    if (!redraw_ && !drawPending_ && shown_.Unchanged()) return;
+    if (MsUntilDrawDue() > 0) {
+      drawPending_ = true;
+      return;
+    }
+    Draw();
+  }
+
   long MsUntilDrawDue() const {
     auto since = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - drawn_).count();
     return pc98::kPresentIntervalMs - since;
@@ -189,11 +200,6 @@ class WindowFrontend : public Frontend {
       inputAt_ = at;
       SDL_SetTextInputRect(&inputAt_);
     }
-  }
-
-  void Pump() {
-    SDL_Event event;
-    while (window_ && SDL_PollEvent(&event)) Handle(event);
   }
 
   void Handle(const SDL_Event& event) {
