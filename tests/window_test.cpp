@@ -219,14 +219,14 @@ TEST_F(WindowTest, JapaneseTextFromTheDesktopNamesTheOutput) {
   for (int i = 0; i < 9; ++i) Keys("BackSpace");
   // xdotool binds each such character to a spare key for the moment of
   // its press: slowly, so that kxcv looks it up while it is bound.
-  ASSERT_TRUE(desktop_->Xdotool("type --delay 400 '\xed\x95\x9c'"));  // 한: Hangul has no Shift-JIS form
+  ASSERT_TRUE(desktop_->Xdotool("type --delay 1000 '\xed\x95\x9c'"));  // 한: Hangul has no Shift-JIS form
   bool told = false;
   for (int i = 0; i < 100 && !told; ++i) {
     told = desktop_->Title(window_).find("cannot type") != std::string::npos;
     if (!told) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   EXPECT_TRUE(told) << desktop_->Title(window_);
-  ASSERT_TRUE(desktop_->Xdotool("type --delay 400 '\xe5\xb1\xb1\xe7\x94\xb0'"));  // 山田
+  ASSERT_TRUE(desktop_->Xdotool("type --delay 1000 '\xe5\xb1\xb1\xe7\x94\xb0'"));  // 山田
   Keys("period K 3 Return Return y");
   const std::string name = "\xe5\xb1\xb1\xe7\x94\xb0.K3";
   ASSERT_TRUE(WaitForFile(dir / name, 30)) << Err();

@@ -11,9 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "host/compositor.h"
 #include "host/key_queue.h"
+#include "host/key_script.h"
 #include "host/script_feeder.h"
 #include "host/shown_state.h"
 #include "host/window/window_keys.h"
@@ -239,9 +241,12 @@ class WindowFrontend : public Frontend {
   }
 
   // The window has no bell: a character the PC-9801 cannot show is told of
-  // in the title for a moment.
-  void Notice(const char* text) {
-    std::string title = std::string(kTitle) + ": cannot type \"" + text + "\" (it has no Shift-JIS form)";
+  // in the title for a moment (the rest of the text is typed).
+  void Notice(std::string_view text) {
+    std::string quoted = "\"" + std::string(text) + "\"";
+    std::string title = std::string(kTitle) + ": cannot type " +
+                        (Utf8CharLength(text) < text.size() ? "a character of " + quoted : quoted) +
+                        ": no Shift-JIS form";
     SDL_SetWindowTitle(window_, title.c_str());
     noticeUntil_ = Clock::now() + kNoticeTime;
   }
