@@ -158,7 +158,8 @@ Host options:
                                        or the exact image through a graphics
                                        protocol (auto: what the terminal offers)
   --scale=N                            the window's whole-number scale, 1 to 16
-                                       (the largest that fits the desktop)
+                                       (default: the largest that fits the
+                                       desktop, then the window as it is resized)
   --                                   end of host options
 
 CSV from and to spreadsheets and address books (then exit 0, or 1 when refused):
