@@ -175,8 +175,9 @@ TEST_F(WindowTest, AFixedScaleStaysItsSizeInALargerWindow) {
 }
 
 // The keys reach the program as their PC-9801 words: RETURN and y convert,
-// n goes back to the menu, F1 changes the direction, ← goes to eXec,
-// RETURN and y convert back, y ends the program.
+// n goes back to the menu, F1, keypad 1 (Num Lock off: End on the keypad)
+// and F1 again change the direction three times, ← goes to eXec, RETURN
+// and y convert back, y ends the program.
 TEST_F(WindowTest, KeysAlongTheRoadOfOneConversionThereAndBack) {
   TempDir dir, batch;
   const std::string data = DataFile(SampleEntries(5));
@@ -191,7 +192,7 @@ TEST_F(WindowTest, KeysAlongTheRoadOfOneConversionThereAndBack) {
   Keys("Return y");
   ASSERT_TRUE(WaitForFile(dir / "KXmadd.K3", 30)) << Err();
   EXPECT_EQ(dir.Read("KXmadd.K3"), csv);
-  Keys("n F1 Left Return y");
+  Keys("n F1 KP_End F1 Left Return y");
   ASSERT_TRUE(WaitForFile(dir / "KXmadd.bak", 30)) << Err();
   EXPECT_EQ(dir.Read("KXmadd.DAT"), data);
   EXPECT_EQ(dir.Read("KXmadd.bak"), data);
