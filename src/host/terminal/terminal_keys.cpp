@@ -1,9 +1,9 @@
 #include "host/terminal/terminal_keys.h"
 
 #include <optional>
+#include <string>
 
 #include "host/keyboard_layout.h"
-#include "pc98/charset.h"
 #include "pc98/text_cell.h"
 
 namespace host {
