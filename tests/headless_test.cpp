@@ -159,7 +159,7 @@ TEST(Displays, ThatCannotOpenAreExitFour) {
   KxcvRun window{dir.path(), {"--display=window"}, {}, ""};
   r = RunKxcv(window);
   EXPECT_EQ(r.exitCode, 4);
-  EXPECT_NE(r.err.find("kxcv: the window display is not available yet"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("kxcv: the window display needs a desktop"), std::string::npos) << r.err;  // no DISPLAY
 }
 
 }  // namespace

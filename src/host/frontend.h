@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ std::unique_ptr<Frontend> MakeHeadlessFrontend(KeyScript script, SnapshotWriter 
 using FrontendMaker = std::function<std::unique_ptr<Frontend>(KeyScript script, SnapshotWriter snapshots,
                                                                Pixels pixels, std::string& error)>;
 
+// A desktop window at a whole-number scale (none: the largest that fits
+// the desktop); an error text (and nothing) when there is no desktop.
+using WindowMaker = std::function<std::unique_ptr<Frontend>(KeyScript script, SnapshotWriter snapshots,
+                                                             std::optional<int> scale, std::string& error)>;
+
 // --import-csv or --export-csv: runs the one the options name and gives
 // kxcv's exit status. It lives with libcsv in its own library.
 struct Options;
@@ -51,6 +57,7 @@ using CsvCommand = std::function<int(const Options& options, const char* argv0)>
 // part left empty is not built in.
 struct HostParts {
   FrontendMaker terminal;
+  WindowMaker window;
   SnapshotWriter snapshots;
   CsvCommand csv;
   BuzzerSoundOpener audio;

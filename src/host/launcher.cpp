@@ -45,10 +45,6 @@ std::unique_ptr<BuzzerSound> OpenAudio(const Options& options, const HostParts& 
 
 int RunOnDisplay(const Options& options, const HostParts& parts, KeyScript script,
                  std::vector<std::string> args, SoundLog& soundLog) {
-  if (options.display == Display::Window) {
-    Complain("the window display is not available yet (use --display=terminal or headless)");
-    return kExitNoDisplay;
-  }
   std::string error;
   if (!pc98::LoadFont(error)) {
     Complain(error);
@@ -58,13 +54,16 @@ int RunOnDisplay(const Options& options, const HostParts& parts, KeyScript scrip
   std::unique_ptr<Frontend> frontend;
   if (options.display == Display::Headless) {
     frontend = MakeHeadlessFrontend(std::move(script), parts.snapshots);
+  } else if (options.display == Display::Window) {
+    if (parts.window) frontend = parts.window(std::move(script), parts.snapshots, options.scale, error);
+    else error = "the window display is not built in (use --display=terminal or headless)";
   } else {
     if (parts.terminal) frontend = parts.terminal(std::move(script), parts.snapshots, options.pixels, error);
     else error = "the terminal display is not built in (use --display=headless)";
-    if (!frontend) {
-      Complain(error);
-      return kExitNoDisplay;
-    }
+  }
+  if (!frontend) {
+    Complain(error);
+    return kExitNoDisplay;
   }
   AttachFrontend(*frontend);
   AttachBuzzer(options.sound == Sound::Bell ? frontend.get() : nullptr, audio.get(), soundLog);

@@ -51,6 +51,13 @@ std::string ParseOne(std::string_view arg, Options& o) {
     else if (value == "kitty") o.pixels = Pixels::Kitty;
     else if (value == "iterm2") o.pixels = Pixels::Iterm2;
     else return "unknown pixels '" + value + "' (auto, symbols, sixel, kitty or iterm2)";
+  } else if (TakeValue(arg, "--scale=", value)) {
+    int scale = 0;
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), scale);
+    if (value.empty() || ec != std::errc() || end != value.data() + value.size() || scale < 1 ||
+        scale > kMaxWindowScale)
+      return "--scale takes a whole number from 1 to " + std::to_string(kMaxWindowScale);
+    o.scale = scale;
   } else if (TakeValue(arg, "--memory=", value)) {
     unsigned kib = 0;
     auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), kib);
@@ -150,6 +157,9 @@ Host options:
                                        the terminal's picture: block symbols,
                                        or the exact image through a graphics
                                        protocol (auto: what the terminal offers)
+  --scale=N                            the window's whole-number scale, 1 to 16
+                                       (default: the largest that fits the
+                                       desktop, then the window as it is resized)
   --                                   end of host options
 
 CSV from and to spreadsheets and address books (then exit 0, or 1 when refused):

@@ -19,6 +19,9 @@ enum class CsvEncoding { Auto, Utf8, Cp932 };
 // a graphics protocol; auto picks what the terminal offers.
 enum class Pixels { Auto, Symbols, Sixel, Kitty, Iterm2 };
 
+// --scale=N: beyond this the window would be larger than any desktop.
+constexpr int kMaxWindowScale = 16;
+
 struct KeySource {
   bool isFile = false;  // --keys-file=FILE, else --keys=SCRIPT
   std::string text;     // the script or the file name
@@ -36,6 +39,7 @@ struct Options {
   Sound sound = Sound::Auto;
   std::string soundLog;  // --sound-log=FILE, empty for none
   Pixels pixels = Pixels::Auto;
+  std::optional<int> scale;  // --scale=N: the window's scale; none: the largest that fits
   std::vector<std::string> programArgs;  // UTF-8, as given
   // --import-csv=SRC and --export-csv=SRC (host paths; empty for none) and
   // their settings.

@@ -130,6 +130,12 @@ void ResetTextStreams() {
   }
 }
 
+bool AnyTextStreamOpen() {
+  for (const Stream& s : streams)
+    if (s.open) return true;
+  return false;
+}
+
 int OpenTextForReading(std::string_view dosPath) {
   int fd = OpenReadDescriptor(dosPath);
   return fd == -1 ? -1 : Store(fd, false);

@@ -15,6 +15,10 @@ constexpr int kTextStreamCount = 20;
 // Closes every stream without flushing (a new program run).
 void ResetTextStreams();
 
+// Whether any stream is open: the program has files in hand (a
+// conversion), which the host lets it finish before it ends the run.
+bool AnyTextStreamOpen();
+
 // Opens an existing regular file for reading; the stream, or -1.
 int OpenTextForReading(std::string_view dosPath);
 // Opens a file for appending, creating it empty when it is missing. A

@@ -211,4 +211,18 @@ TEST_F(TextStreamTest, NulDeviceReadsNothingAndTakesEverything) {
   EXPECT_FALSE(Exists("NUL"));
 }
 
+TEST_F(TextStreamTest, TellsWhetherAnyStreamIsOpen) {
+  Write("IN.TXT", "a\r\n");
+  EXPECT_FALSE(msdos::AnyTextStreamOpen());
+  int in = msdos::OpenTextForReading("A:\\IN.TXT");
+  int out = msdos::OpenTextForAppending("A:\\OUT.TXT");
+  ASSERT_GE(in, 0);
+  ASSERT_GE(out, 0);
+  EXPECT_TRUE(msdos::AnyTextStreamOpen());
+  EXPECT_TRUE(msdos::CloseText(in));
+  EXPECT_TRUE(msdos::AnyTextStreamOpen());  // the output is still in hand
+  EXPECT_TRUE(msdos::CloseText(out));
+  EXPECT_FALSE(msdos::AnyTextStreamOpen());
+}
+
 }  // namespace

@@ -100,11 +100,13 @@ KxcvResult RunKxcv(const KxcvRun& run, std::optional<long> fileSizeLimit) {
   return r;
 }
 
-pid_t StartKxcv(const KxcvRun& run) {
+pid_t StartKxcv(const KxcvRun& run, const std::string& errPath) {
   int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-  if (null < 0) std::abort();
-  pid_t pid = Spawn(run, std::nullopt, null, null, null);
+  int err = errPath.empty() ? null : open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (null < 0 || err < 0) std::abort();
+  pid_t pid = Spawn(run, std::nullopt, null, null, err);
   close(null);
+  if (err != null) close(err);
   return pid;
 }
 

@@ -25,9 +25,10 @@ struct KxcvRun {
 // write past it fails (EFBIG) instead of killing the process.
 KxcvResult RunKxcv(const KxcvRun& run, std::optional<long> fileSizeLimit = std::nullopt);
 
-// Starts kxcv without waiting (standard input empty, output discarded);
-// WaitKxcv gives its exit status, or 128 + signal.
-pid_t StartKxcv(const KxcvRun& run);
+// Starts kxcv without waiting (standard input empty, output discarded,
+// stderr into the file `errPath` when one is named); WaitKxcv gives its
+// exit status, or 128 + signal.
+pid_t StartKxcv(const KxcvRun& run, const std::string& errPath = "");
 int WaitKxcv(pid_t pid);
 
 // The value of NAME in --dump-startup output ("" when absent).

@@ -3,10 +3,12 @@
 #include "host/snapshots/snapshots.h"
 #include "host/terminal/terminal_frontend.h"
 #include "host/window/buzzer_audio.h"
+#include "host/window/window_frontend.h"
 
 int main(int argc, char** argv, char** envp) {
   host::HostParts parts;
   parts.terminal = host::MakeTerminalFrontend;
+  parts.window = host::MakeWindowFrontend;
   parts.snapshots = host::WriteSnapshot;
   parts.csv = host::RunCsvCommand;
   parts.audio = host::OpenBuzzerAudio;

@@ -22,6 +22,7 @@
 
 #include "host/compositor.h"
 #include "host/script_feeder.h"
+#include "host/shown_state.h"
 #include "host/terminal/terminal_caps.h"
 #include "host/terminal/pixel_detection.h"
 #include "host/terminal/pixel_painter.h"
@@ -30,7 +31,6 @@
 #include "host/terminal/terminal_input.h"
 #include "pc98/display.h"
 #include "pc98/keyboard_bios.h"
-#include "pc98/memory.h"
 
 extern char** environ;
 
@@ -38,7 +38,6 @@ namespace host {
 namespace {
 
 constexpr int kCols = 80, kRows = 25;
-constexpr int kTextBytes = kCols * kRows * 2;
 // How long the terminal has to answer the device-attributes query.
 constexpr int kAnswerMs = 100;
 // The keypad in application mode, so that its keys are told from the
@@ -311,8 +310,8 @@ class TerminalFrontend : public Frontend {
     if (pixels_) return PresentPixels((rows - kRows) / 2 + 1, (cols - kCols) / 2 + 1);
     // An idle program is asked again and again: build a frame only when
     // something the screen shows has changed.
-    if (last_ && ShownUnchanged()) return;
-    KeepShownState();
+    if (last_ && shown_.Unchanged()) return;
+    shown_.Keep();
     TermFrame frame = BuildFrame(pc98::Display(), graphics_);
     std::string bytes = PaintFrame(last_ ? &*last_ : nullptr, frame, (rows - kRows) / 2 + 1,
                                    (cols - kCols) / 2 + 1, depth_);
@@ -324,9 +323,9 @@ class TerminalFrontend : public Frontend {
   // protocol: only when it changed, and at most every 16 ms; a change that
   // comes sooner waits for the next presentation.
   void PresentPixels(int top, int left) {
-    if (lastImage_ && !pixelsPending_ && ShownUnchanged()) return;
+    if (lastImage_ && !pixelsPending_ && shown_.Unchanged()) return;
     auto now = std::chrono::steady_clock::now();
-    KeepShownState();
+    shown_.Keep();
     if (lastImage_ && now - pixelsSent_ < std::chrono::milliseconds(16)) {
       pixelsPending_ = true;
       return;
@@ -339,42 +338,6 @@ class TerminalFrontend : public Frontend {
       pixelsSent_ = now;
     }
     lastImage_ = std::move(image);
-  }
-
-  // Everything a frame is made of: text VRAM, the page shown with its
-  // palette, the display switches and the cursor, piece by piece.
-  template <typename Piece>
-  static void ForEachShownPiece(Piece piece) {
-    const pc98::DisplayState& d = pc98::Display();
-    piece(pc98::Far(pc98::kTextCodeSegment, 0), kTextBytes);
-    piece(pc98::Far(pc98::kTextAttrSegment, 0), kTextBytes);
-    for (const pc98::Plane& plane : d.pages[d.shownPage & 1]) piece(plane.data(), plane.size());
-    std::vector<uint8_t> rest;
-    for (const pc98::PaletteLevels& p : d.palette) rest.insert(rest.end(), {p.red, p.green, p.blue});
-    rest.insert(rest.end(), d.digital.begin(), d.digital.end());
-    rest.insert(rest.end(), {static_cast<uint8_t>(d.textOn), static_cast<uint8_t>(d.graphicOn),
-                             static_cast<uint8_t>(d.analogue), static_cast<uint8_t>(d.cursorShown),
-                             static_cast<uint8_t>(d.cursorOffset), static_cast<uint8_t>(d.cursorOffset >> 8),
-                             d.cursorTop, d.cursorBottom});
-    piece(rest.data(), rest.size());
-  }
-
-  // Whether the screen is as last presented, compared in place: an idle
-  // program is asked again and again, 50 times a second.
-  bool ShownUnchanged() const {
-    size_t at = 0;
-    bool same = true;
-    ForEachShownPiece([&](const uint8_t* data, size_t size) {
-      same = same && at + size <= lastShown_.size() && std::memcmp(lastShown_.data() + at, data, size) == 0;
-      at += size;
-    });
-    return same && at == lastShown_.size();
-  }
-
-  void KeepShownState() {
-    lastShown_.clear();
-    ForEachShownPiece(
-        [&](const uint8_t* data, size_t size) { lastShown_.insert(lastShown_.end(), data, data + size); });
   }
 
   void ShowNotice() {
@@ -424,7 +387,7 @@ class TerminalFrontend : public Frontend {
   std::string exitClear_;  // the way out of a terminal without an alternate screen
   GraphicCells graphics_;
   std::optional<TermFrame> last_;
-  std::vector<uint8_t> lastShown_;
+  ShownState shown_;
   int rows_ = 0, cols_ = 0;
   int termRows_ = 0, termCols_ = 0;
   bool fitted_ = false;

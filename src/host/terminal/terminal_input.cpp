@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "msdos/console.h"
-#include "pc98/keyboard_bios.h"
-
 namespace host {
 
 void TerminalInput::Add(std::string_view bytes, Clock::time_point now) {
@@ -28,17 +25,11 @@ bool TerminalInput::TypeNext(Clock::time_point now, const std::function<void()>&
   for (TypedKey& key : keys) {
     if (key.bell) {
       if (bell) bell();
-    } else if (queued_.size() < kMaxQueued) {
-      queued_.push_back(std::move(key));
+    } else {
+      queued_.Add(std::move(key));
     }
   }
-  if (queued_.empty()) return false;
-  const TypedKey& key = queued_.front();
-  if (!key.consoleText.empty()) msdos::TypeConsoleText(key.consoleText);
-  pc98::SetShiftHeld(key.shift);
-  for (uint16_t w : key.words) pc98::PushKey(w);
-  queued_.pop_front();
-  return true;
+  return queued_.TypeNext();
 }
 
 }  // namespace host

@@ -6,11 +6,11 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "host/key_queue.h"
 #include "host/terminal/terminal_keys.h"
 
 namespace host {
@@ -34,9 +34,7 @@ class TerminalInput {
   KeyDecoderModes modes_;
   std::string pending_;  // bytes that may begin a longer sequence
   Clock::time_point lastByte_{};
-  // Keys typed ahead; a paste longer than this is cut.
-  static constexpr size_t kMaxQueued = 4096;
-  std::deque<TypedKey> queued_;
+  KeyQueue queued_;
 };
 
 }  // namespace host

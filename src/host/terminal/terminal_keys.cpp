@@ -1,9 +1,9 @@
 #include "host/terminal/terminal_keys.h"
 
 #include <optional>
+#include <string>
 
 #include "host/keyboard_layout.h"
-#include "pc98/charset.h"
 #include "pc98/text_cell.h"
 
 namespace host {
@@ -73,32 +73,6 @@ std::optional<uint16_t> TildeKey(unsigned n) {
   }
 }
 
-// A character that is not ASCII: half-width katakana as the kana keyboard's
-// keys, anything else with a Shift-JIS form as the input front end's text,
-// the rest rings the bell.
-void CharacterKey(std::string_view utf8, char32_t cp, std::vector<TypedKey>& keys) {
-  if (cp >= 0xFF61 && cp <= 0xFF9F) {
-    if (std::optional<KeyStroke> kana = KanaKey(static_cast<uint8_t>(cp - 0xFF61 + 0xA1))) {
-      Add(keys, kana->word, kana->shift);
-      return;
-    }
-  }
-  std::optional<std::string> sjis = pc98::Utf8ToSjis(utf8);
-  if (!sjis || sjis->empty()) {
-    Bell(keys);
-    return;
-  }
-  if (sjis->size() == 1) {
-    if (std::optional<KeyStroke> key = AsciiKey(static_cast<uint8_t>((*sjis)[0]))) {
-      Add(keys, key->word, key->shift);
-      return;
-    }
-  }
-  TypedKey key;
-  key.consoleText = *sjis;
-  keys.push_back(std::move(key));
-}
-
 // A control byte or printable ASCII character.
 void ByteKey(uint8_t b, const KeyDecoderModes& modes, std::vector<TypedKey>& keys) {
   switch (b) {
@@ -146,7 +120,7 @@ void CodeKey(unsigned code, Mods mods, std::vector<TypedKey>& keys) {
   if (code >= 0x80 && code <= 0x10FFFF) {
     std::string utf8;
     pc98::AppendUtf8(utf8, static_cast<char32_t>(code));
-    CharacterKey(utf8, static_cast<char32_t>(code), keys);
+    keys.push_back(CharacterKey(utf8));
   }
 }
 
@@ -283,9 +257,7 @@ size_t DecodeTerminalKeys(std::string_view bytes, bool timedOut, const KeyDecode
       pos += have;
       continue;
     }
-    char32_t cp = b & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k) cp = cp << 6 | (static_cast<uint8_t>(bytes[pos + k]) & 0x3F);
-    CharacterKey(bytes.substr(pos, length), cp, keys);
+    keys.push_back(CharacterKey(bytes.substr(pos, length)));
     pos += length;
   }
   return pos;

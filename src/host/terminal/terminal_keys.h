@@ -6,19 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
-namespace host {
+#include "host/typed_key.h"
 
-struct TypedKey {
-  std::vector<uint16_t> words;  // into the key buffer, together
-  bool shift = false;           // SHIFT held while the key is read
-  std::string consoleText;      // Shift-JIS text for the console, as from the input front end
-  bool bell = false;            // a character that cannot be typed: ring the terminal's bell
-  bool operator==(const TypedKey&) const = default;
-};
+namespace host {
 
 // A lone ESC byte is the ESC key once no further byte has followed it for
 // this long; a sequence's bytes come together, far quicker.

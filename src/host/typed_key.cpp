@@ -1,0 +1,38 @@
+#include "host/typed_key.h"
+
+#include <optional>
+
+#include "host/keyboard_layout.h"
+#include "msdos/console.h"
+#include "pc98/charset.h"
+#include "pc98/keyboard_bios.h"
+
+namespace host {
+
+TypedKey CharacterKey(std::string_view utf8) {
+  TypedKey key;
+  std::optional<std::string> sjis = pc98::Utf8ToSjis(utf8);
+  if (!sjis || sjis->empty()) {
+    key.bell = true;
+    return key;
+  }
+  if (sjis->size() == 1) {
+    uint8_t b = static_cast<uint8_t>((*sjis)[0]);
+    std::optional<KeyStroke> stroke = b >= 0xA1 && b <= 0xDF ? KanaKey(b) : AsciiKey(b);
+    if (stroke) {
+      key.words = {stroke->word};
+      key.shift = stroke->shift;
+      return key;
+    }
+  }
+  key.consoleText = *sjis;
+  return key;
+}
+
+void TypeKey(const TypedKey& key) {
+  if (!key.consoleText.empty()) msdos::TypeConsoleText(key.consoleText);
+  pc98::SetShiftHeld(key.shift);
+  for (uint16_t w : key.words) pc98::PushKey(w);
+}
+
+}  // namespace host
