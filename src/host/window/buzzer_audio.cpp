@@ -152,21 +152,26 @@ class BuzzerAudio final : public BuzzerSound {
     pending_.clear();
     lastSound_ = Clock::now();
     live_ = true;
-    SDL_PauseAudioDevice(device_, 0);  // SDL calls no Fill while paused: ours is free
+    // Under the lock: SDL calls no Fill while the device is paused, so its
+    // thread never holds SDL's lock waiting for ours.
+    SDL_PauseAudioDevice(device_, 0);
     return true;
   }
 
-  // Closes the device once it has played everything and kept silent for
-  // kAudioIdle, or at the end once the blocks in flight have played.
-  // Called with the lock, which is let go while SDL waits for its thread
-  // (that thread may be waiting for the lock in Fill).
+  // The keeper: opens the device for switches waiting, closes it once it
+  // has played everything and kept silent for kAudioIdle, or at the end
+  // once the blocks in flight have played. The lock is let go while SDL
+  // opens or closes a device (closing waits for SDL's thread, which may be
+  // waiting for the lock in Fill).
   void Keep() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       if (!live_) {
         if (!pending_.empty()) {
           lock.unlock();
-          std::string ignored;  // no device now: silence, as the run began with one
+          // A device that no longer opens goes unheard without a word:
+          // kxcv speaks of the device only at the start.
+          std::string ignored;
           OpenDevice(ignored);
           lock.lock();
         } else if (quit_) {
