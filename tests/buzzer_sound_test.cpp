@@ -1,15 +1,19 @@
 // The buzzer as a user hears it from the audio device: SDL's disk driver
-// writes every sample the device plays into a file, read back here. The
+// writes every sample the device plays into a pipe, read back here. The
 // sound log of the same run tells how long the machine had the buzzer on.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/audio_samples.h"
+#include "support/disk_audio_capture.h"
 #include "support/kxcv_run.h"
 #include "support/temp_dir.h"
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -20,23 +24,31 @@ struct Played {
   std::vector<int16_t> samples;
   std::vector<ToneRun> runs;
   std::vector<double> logged;  // the sound log's lengths, milliseconds
+  int sessions = 0;            // the device's openings
 };
 
-Played PlayRun(const TempDir& dir, const std::string& sound, const std::string& keys,
-           std::vector<std::string> extra = {}, const std::string& driver = "disk") {
-  dir.Write("KXmadd.DAT", "");  // an input: the menu waits first
-  KxcvRun run{dir.path(),
-              {"--display=headless", sound, "--sound-log=" + dir / "log", "--keys=" + keys},
-              {{"SDL_AUDIODRIVER", driver}, {"SDL_DISKAUDIOFILE", dir / "out.raw"}},
-              ""};
-  run.args.insert(run.args.end(), extra.begin(), extra.end());
-  Played p;
-  p.result = RunKxcv(run);
-  p.samples = ReadSamples(dir / "out.raw");
+// What the device played and the machine logged, once the run is over.
+void Collect(const TempDir& dir, DiskAudioCapture& capture, Played& p) {
+  p.samples = capture.Finish();
+  p.sessions = capture.Sessions();
   p.runs = ToneRuns(p.samples);
   std::istringstream log(dir.Read("log"));
   double start, length;
   while (log >> start >> length) p.logged.push_back(length);
+}
+
+Played PlayRun(const TempDir& dir, const std::string& sound, const std::string& keys,
+           std::vector<std::string> extra = {}, const std::string& driver = "disk") {
+  dir.Write("KXmadd.DAT", "");  // an input: the menu waits first
+  DiskAudioCapture capture(dir / "out.raw");
+  KxcvRun run{dir.path(),
+              {"--display=headless", sound, "--sound-log=" + dir / "log", "--keys=" + keys},
+              {{"SDL_AUDIODRIVER", driver}, {"SDL_DISKAUDIOFILE", capture.path()}},
+              ""};
+  run.args.insert(run.args.end(), extra.begin(), extra.end());
+  Played p;
+  p.result = RunKxcv(run);
+  Collect(dir, capture, p);
   return p;
 }
 
@@ -88,6 +100,39 @@ TEST(BuzzerSound, EveryDriveStepBeepsShortlyThroughTheAudioDevice) {
   Played p = PlayRun(dir, "--sound=audio", "F TAB RIGHT LEFT ESC ESC Q", {"--drive=B=" + dir / "b"});
   EXPECT_EQ(p.result.exitCode, 255) << p.result.err;
   ExpectSounds(p, 2, 5.376, 4.0);
+}
+
+// The device closes while the buzzer is silent and opens again for the
+// next sound: keys typed in a real terminal with pauses longer than that
+// silence are each heard whole, the last one (the Q that ends kxcv) too,
+// each from a device opened anew. Nothing reaches the terminal's stderr.
+TEST(BuzzerSound, ClicksApartByMoreThanTheIdleTimeAreEachHeardWhole) {
+  TempDir dir;
+  dir.Write("KXmadd.DAT", "");
+  dir.Write("KX.def", "B+\r\n");
+  DiskAudioCapture capture(dir / "out.raw");
+  std::string command = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + capture.path() + " " KXCV_BINARY
+                        " --sound-log=log 2> err; echo $? > rc";
+  Played p;
+  {
+    TmuxSession tmux(dir.path(), command, 80, 25);
+    std::string screen;
+    ASSERT_TRUE(tmux.WaitForText("sequence", screen)) << screen;
+    // Well past the idle time (half a second), and the device's closing.
+    constexpr auto kPause = std::chrono::milliseconds(1500);
+    for (const char* key : {"Right", "Left", "q"}) {
+      std::this_thread::sleep_for(kPause);
+      tmux.SendKeys(key);
+    }
+    ASSERT_TRUE(WaitForFile(dir / "rc")) << tmux.Capture();
+  }
+  Collect(dir, capture, p);
+  EXPECT_EQ(dir.Read("rc"), "255\n");
+  EXPECT_EQ(dir.Read("err"), "");
+  ExpectSounds(p, 3, 40.96, 8.0);
+  // At start, then for each click (the first may still find the device
+  // of the start open).
+  EXPECT_GE(p.sessions, 3) << DescribeRuns(p.runs, kRate);
 }
 
 // No audio device: --sound=audio says so in one line and runs silent;

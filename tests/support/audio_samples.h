@@ -17,6 +17,8 @@ struct ToneRun {
 };
 
 std::vector<int16_t> ReadSamples(const std::string& path);
+// The same from the file's bytes.
+std::vector<int16_t> SamplesOf(const std::string& bytes);
 std::vector<ToneRun> ToneRuns(const std::vector<int16_t>& samples);
 // The run's pitch from its sign flips (0 with fewer than two).
 double RunHz(const ToneRun& run, int rate);

@@ -5,8 +5,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "host/buzzer_wave.h"
 
@@ -53,15 +57,78 @@ void QuietAlsa() {
   ::dlclose(alsa);
 }
 
+// SDL's own messages about audio (the disk driver warns at every open)
+// go nowhere, from whichever thread opens the device; others go where
+// they went.
+SDL_LogOutputFunction sdlLog = nullptr;
+void* sdlLogData = nullptr;
+
+void QuietAudioLog(void* data, int category, SDL_LogPriority priority, const char* message) {
+  if (category == SDL_LOG_CATEGORY_AUDIO) return;
+  if (sdlLog) sdlLog(data, category, priority, message);
+}
+
+void QuietSdlAudioLog() {
+  SDL_LogOutputFunction current = nullptr;
+  SDL_LogGetOutputFunction(&current, &sdlLogData);
+  if (current == QuietAudioLog) return;
+  sdlLog = current;
+  SDL_LogSetOutputFunction(QuietAudioLog, sdlLogData);
+}
+
+// The last sound of the run may take this long to be rendered; a buzzer
+// left on at the end is cut there.
+constexpr auto kPlayOutLimit = std::chrono::milliseconds(500);
+
+// The device opens when the buzzer starts and closes after kAudioIdle of
+// silence; a keeper thread does both, so that the program never waits on
+// the device. Switches reported while no device plays them wait for the
+// next one, which starts its wave with them.
 class BuzzerAudio final : public BuzzerSound {
  public:
   BuzzerAudio() = default;
   BuzzerAudio(const BuzzerAudio&) = delete;
   BuzzerAudio& operator=(const BuzzerAudio&) = delete;
 
+  // The first opening, on the caller's thread, says whether there is a
+  // device at all; the keeper takes over from there.
+  bool Start(std::string& error) {
+    if (!OpenDevice(error)) return false;
+    keeper_ = std::thread(&BuzzerAudio::Keep, this);
+    return true;
+  }
+
+  ~BuzzerAudio() override {
+    if (!keeper_.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+      quitBy_ = Clock::now() + kPlayOutLimit;
+    }
+    wake_.notify_one();
+    keeper_.join();
+  }
+
+  void Buzzer(bool on, Clock::time_point t) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (live_) {
+      wave_->Buzzer(on, t);
+      return;
+    }
+    pending_.push_back({on, t});
+    wake_.notify_one();
+  }
+
+ private:
+  struct Switch {
+    bool on;
+    Clock::time_point t;
+  };
+
   // The device opens paused, so the wave can be made for the rate and the
-  // block it got before the first samples are asked for.
-  bool Open(std::string& error) {
+  // block it got before the first samples are asked for. Called without
+  // the lock; no device is open.
+  bool OpenDevice(std::string& error) {
     SDL_AudioSpec want{};
     want.freq = kAudioRate;
     want.format = AUDIO_S16SYS;
@@ -70,57 +137,88 @@ class BuzzerAudio final : public BuzzerSound {
     want.callback = Fill;
     want.userdata = this;
     SDL_AudioSpec got{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got,
-                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-    if (device_ == 0) {
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &got,
+                                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (device == 0) {
       error = SDL_GetError();
+      pending_.clear();  // the device is gone: those sounds are not heard
       return false;
     }
+    device_ = device;
     wave_.emplace(got.freq, got.samples);
-    blockMs_ = static_cast<Uint32>(got.samples * 1000 / got.freq + 1);
+    block_ = std::chrono::milliseconds(got.samples * 1000 / got.freq + 1);
+    for (const Switch& s : pending_) wave_->Buzzer(s.on, s.t);
+    pending_.clear();
+    lastSound_ = Clock::now();
+    live_ = true;
+    // Under the lock: SDL calls no Fill while the device is paused, so its
+    // thread never holds SDL's lock waiting for ours.
     SDL_PauseAudioDevice(device_, 0);
     return true;
   }
 
-  ~BuzzerAudio() override {
-    if (device_ == 0) return;
-    if (!sounded_) {
-      SDL_CloseAudioDevice(device_);
-      return;
-    }
-    // The last sound (the click of the key that ended the program) plays
-    // out before the device closes: its samples rendered, then the
-    // device's blocks in flight.
-    for (Uint32 waited = 0; waited < 500; waited += 2) {
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (wave_->Drained()) break;
+  // The keeper: opens the device for switches waiting, closes it once it
+  // has played everything and kept silent for kAudioIdle, or at the end
+  // once the blocks in flight have played. The lock is let go while SDL
+  // opens or closes a device (closing waits for SDL's thread, which may be
+  // waiting for the lock in Fill).
+  void Keep() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      if (!live_) {
+        if (!pending_.empty()) {
+          lock.unlock();
+          // A device that no longer opens goes unheard without a word:
+          // kxcv speaks of the device only at the start.
+          std::string ignored;
+          OpenDevice(ignored);
+          lock.lock();
+        } else if (quit_) {
+          return;
+        } else {
+          wake_.wait(lock);
+        }
+        continue;
       }
-      SDL_Delay(2);
+      Clock::time_point now = Clock::now();
+      Clock::time_point quiet = lastSound_ + (quit_ ? 2 * block_ : Clock::duration(kAudioIdle));
+      if ((wave_->Drained() && now >= quiet) || (quit_ && now >= quitBy_)) {
+        live_ = false;
+        SDL_AudioDeviceID device = device_;
+        device_ = 0;
+        lock.unlock();
+        SDL_CloseAudioDevice(device);
+        lock.lock();
+        continue;
+      }
+      // While a sound is being rendered `quiet` moves on; at least a block
+      // between looks, so that a device yet to ask for its first block is
+      // not spun on.
+      wake_.wait_until(lock, std::max(quiet, now + block_));
     }
-    SDL_Delay(2 * blockMs_);
-    SDL_CloseAudioDevice(device_);
   }
 
-  void Buzzer(bool on, Clock::time_point t) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    wave_->Buzzer(on, t);
-    sounded_ = true;
-  }
-
- private:
   static void Fill(void* self, Uint8* stream, int bytes) {
     auto* audio = static_cast<BuzzerAudio*>(self);
     Clock::time_point now = Clock::now();
     std::lock_guard<std::mutex> lock(audio->mutex_);
+    bool sounding = !audio->wave_->Drained();
     audio->wave_->Render(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / sizeof(int16_t), now);
+    if (sounding) audio->lastSound_ = now;
   }
 
+  std::mutex mutex_;  // guards everything below but the thread
+  std::condition_variable wake_;
+  std::thread keeper_;
   SDL_AudioDeviceID device_ = 0;
-  std::mutex mutex_;
-  std::optional<BuzzerWave> wave_;
-  Uint32 blockMs_ = 0;
-  bool sounded_ = false;  // nothing to play out otherwise
+  std::optional<BuzzerWave> wave_;  // the open device's; made anew at each opening
+  std::vector<Switch> pending_;     // reported while no device takes them
+  bool live_ = false;               // the device is open and its wave takes switches
+  bool quit_ = false;
+  Clock::time_point quitBy_{};
+  Clock::time_point lastSound_{};   // the last block with sound in it, or the opening
+  Clock::duration block_{};         // a block's time, rounded up
 };
 
 }  // namespace
@@ -131,6 +229,7 @@ std::unique_ptr<BuzzerSound> OpenBuzzerAudio(std::string& error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "kxcv");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "buzzer");
+  QuietSdlAudioLog();
   QuietStderr quiet;
   // The subsystem stays up once it is: SDL's ALSA driver watches for new
   // devices on a thread that looks for its end only every 100 ms, and
@@ -142,7 +241,7 @@ std::unique_ptr<BuzzerSound> OpenBuzzerAudio(std::string& error) {
   }
   QuietAlsa();
   auto audio = std::make_unique<BuzzerAudio>();
-  if (!audio->Open(error)) return nullptr;
+  if (!audio->Start(error)) return nullptr;
   return audio;
 }
 

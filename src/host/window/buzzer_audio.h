@@ -2,6 +2,7 @@
 // SDL_AUDIODRIVER names) plays the buzzer's square wave while it is on.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -14,8 +15,17 @@ namespace host {
 constexpr int kAudioRate = 48000;
 constexpr int kAudioBlock = 256;
 
+// The device is open only while there is something to play, and closes
+// after this much silence: SDL wakes for every block while a device is
+// open, paused or not, which an idle kxcv has no use for. The next sound
+// opens it again; its start follows the buzzer's switch by the time the
+// device takes to open, its length stays exact. Half a second keeps the
+// device open while a user types on.
+constexpr std::chrono::milliseconds kAudioIdle{500};
+
 // Nothing, with SDL's reason in `error`, when no device opens. Prints
-// nothing either way. Closing it lets the last sound play out.
+// nothing either way, then or later. Closing it lets the last sound play
+// out.
 std::unique_ptr<BuzzerSound> OpenBuzzerAudio(std::string& error);
 
 }  // namespace host
