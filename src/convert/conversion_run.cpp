@@ -80,11 +80,13 @@ int ConvertEntries() {
       }
       if (NextPiece(piece) != 0) {
         CloseAllChannels(kAbort);
+        FlushRecordPreview();
         return -1;
       }
     }
-    ShowRecordPreview();
+    PreviewEntry();
   }
+  FlushRecordPreview();
   if (result == 1) {
     result = 0;
     if (App.Mode == kCsvToData && WriteLine(kEndLine, 2) != 0) result = -1;

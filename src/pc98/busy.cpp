@@ -22,6 +22,11 @@ void SetBusyHook(BusyHook hook) {
   State().last = std::chrono::steady_clock::now();
 }
 
+bool PresentationDue() {
+  const BusyState& s = State();
+  return s.hook && std::chrono::steady_clock::now() - s.last >= std::chrono::milliseconds(kPresentIntervalMs);
+}
+
 void Busy() {
   BusyState& s = State();
   if (!s.hook) return;

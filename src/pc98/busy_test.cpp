@@ -23,5 +23,19 @@ TEST(Busy, HandsOverAtMostOncePerInterval) {
   EXPECT_EQ(presented, before);
 }
 
+// Due exactly when the next Busy() hands over; never without a hook.
+TEST(Busy, PresentationDueBeforeTheHandOver) {
+  int presented = 0;
+  SetBusyHook([&] { ++presented; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(kPresentIntervalMs + 5));
+  EXPECT_TRUE(PresentationDue());
+  Busy();
+  EXPECT_EQ(presented, 1);
+  EXPECT_FALSE(PresentationDue());  // just handed over
+  SetBusyHook(nullptr);
+  std::this_thread::sleep_for(std::chrono::milliseconds(kPresentIntervalMs + 5));
+  EXPECT_FALSE(PresentationDue());
+}
+
 }  // namespace
 }  // namespace pc98
