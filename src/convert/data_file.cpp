@@ -1,15 +1,48 @@
 #include "convert/data_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 
 #include "convert/channels.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 int16_t PieceCount = 0;
 
+namespace {
+
+// TrimmedLength of a field's line of at most 48 bytes, read from a whole
+// line buffer: where the host has the instructions, the spaces, CRs and
+// LFs at its end are found sixteen bytes at a time, without a branch per
+// byte (a field's padding differs from line to line).
+size_t TrimmedFieldLength(const LineBuffer& line, size_t length) {
+#if defined(__SSE2__)
+  static_assert(kFieldBytes == 48 && sizeof(LineBuffer) >= 48);
+  uint64_t kept = 0;  // bit i: byte i is not trimmed away
+  for (int i = 0; i < 3; ++i) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + 16 * i));
+    __m128i trimmed = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                   _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                                                _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+    kept |= uint64_t{~static_cast<unsigned>(_mm_movemask_epi8(trimmed)) & 0xFFFFu} << (16 * i);
+  }
+  kept &= (uint64_t{1} << length) - 1;  // the bytes past the line do not count
+  return kept ? static_cast<size_t>(64 - std::countl_zero(kept)) : 0;
+#else
+  return TrimmedLength(line.data(), length);
+#endif
+}
+
+}  // namespace
+
 int ReadDataEntry() {
-  LineBuffer line;
+  // Static: the bytes past a line, which the trimming reads, have been
+  // written before (zero at first).
+  static LineBuffer line;
   size_t length = 0;
   if (ReadLine(line, 1, length) != 0) return 1;
   // Any other line is the separator, whatever it holds.
@@ -18,7 +51,7 @@ int ReadDataEntry() {
     if (ReadLine(line, 1, length) != 0) return -1;
     // A line longer than a field (not written by this program) keeps its
     // first 48 bytes, so the field never holds more than its slot.
-    length = TrimmedLength(line.data(), std::min(length, kFieldBytes));
+    length = TrimmedFieldLength(line, std::min(length, kFieldBytes));
     std::memcpy(field.data(), line.data(), length);
     field[length] = '\0';
   }

@@ -131,6 +131,27 @@ TEST_F(TextStreamTest, FindsEachSpecialByteAtEveryPlace) {
   }
 }
 
+// Other control bytes (a tab, 01h, 1Fh) are text wherever they stand,
+// also right before a special byte.
+TEST_F(TextStreamTest, OtherControlBytesAreText) {
+  for (size_t at = 0; at < 40; ++at) {
+    std::string head(at, 'x');
+    std::string line = head + "\t\x01" + head + "\x1F";
+    Write("T.TXT", line + "\r\n" + line + std::string(1, '\0') + "\r\n");
+    int s = msdos::OpenTextForReading("A:\\T.TXT");
+    ASSERT_GE(s, 0);
+    char buffer[256];
+    int length = -1;
+    int n = msdos::ReadTextLine(s, buffer, 256, &length);
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(n)), line + "\n") << at;
+    EXPECT_EQ(length, n);
+    n = msdos::ReadTextLine(s, buffer, 256, &length);
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(n)), line + std::string(1, '\0') + "\n") << at;
+    EXPECT_EQ(length, static_cast<int>(line.size()));
+    EXPECT_TRUE(msdos::CloseText(s));
+  }
+}
+
 TEST_F(TextStreamTest, WritesLineFeedsAsCrLfAndAppends) {
   std::string text;
   for (int i = 0; i < 20000; ++i) text += std::string(static_cast<size_t>(i % 9), 'z') + "\n";
