@@ -1,10 +1,12 @@
 #include "pc98/font.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <optional>
-#include <unordered_map>
+#include <vector>
 
 #include "pc98/byte_charset.h"
 #include "pc98/charset.h"
@@ -24,7 +26,9 @@ struct Font {
   bool loaded = false;
   bool ok = false;
   std::string error;
-  std::unordered_map<char32_t, Glyph> glyphs;
+  // By code, ascending, one glyph a code: a sorted array is half the
+  // memory of a hash map of 57 000 glyphs and quicker to fill.
+  std::vector<std::pair<char32_t, Glyph>> glyphs;
 };
 
 Font& TheFont() {
@@ -32,12 +36,16 @@ Font& TheFont() {
   return font;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
+// The value of each byte as a hex digit, -1 for any other byte: the file
+// is 3.6 million digits.
+constexpr std::array<int8_t, 256> kHexDigits = [] {
+  std::array<int8_t, 256> digits{};
+  for (int c = 0; c < 256; ++c)
+    digits[c] = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+  return digits;
+}();
+
+int HexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
 
 // "XXXX:HEX..." with 32 hex digits (8 wide) or 64 (16 wide).
 bool ParseLine(const std::string& line, char32_t& code, Glyph& glyph) {
@@ -76,8 +84,17 @@ const Font& LoadedFont() {
   std::string line;
   char32_t code;
   Glyph glyph;
+  font.glyphs.reserve(1 << 16);
   while (std::getline(in, line))
-    if (ParseLine(line, code, glyph)) font.glyphs[code] = glyph;
+    if (ParseLine(line, code, glyph)) font.glyphs.emplace_back(code, glyph);
+  // The file is in code order; should it not be, the order is made, and of
+  // several glyphs for one code the last one counts.
+  auto byCode = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (!std::is_sorted(font.glyphs.begin(), font.glyphs.end(), byCode))
+    std::stable_sort(font.glyphs.begin(), font.glyphs.end(), byCode);
+  auto last = std::unique(font.glyphs.rbegin(), font.glyphs.rend(),
+                          [](const auto& a, const auto& b) { return a.first == b.first; });
+  font.glyphs.erase(font.glyphs.begin(), last.base());
   if (font.glyphs.empty()) {
     font.error = "the font file " + font.path + " holds no glyphs";
     return font;
@@ -88,8 +105,9 @@ const Font& LoadedFont() {
 
 const Glyph* FindGlyph(char32_t code) {
   const Font& font = LoadedFont();
-  auto it = font.glyphs.find(code);
-  return it == font.glyphs.end() ? nullptr : &it->second;
+  auto it = std::lower_bound(font.glyphs.begin(), font.glyphs.end(), code,
+                             [](const auto& entry, char32_t c) { return entry.first < c; });
+  return it == font.glyphs.end() || it->first != code ? nullptr : &it->second;
 }
 
 // The first code point of UTF-8 text, if any.

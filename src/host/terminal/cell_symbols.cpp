@@ -238,29 +238,42 @@ SymbolCell ChooseSymbol(const Image& image, int col, int row, SymbolSet set) {
     if (Stands(c.rgb, main)) line = line | c.where;
   const int lineCount = line.Count();
 
-  auto cost = [&](const Symbol* s, Rgb fg, Rgb bg) {
-    long total = 0;
+  // What a symbol's cost takes from its shape alone, counted once per
+  // symbol rather than once for every pair of colours tried with it.
+  struct Fit {
+    const Symbol* symbol;
+    std::vector<int> asFg;  // per colour: its pixels the shape covers
+    long lostIfStands;      // the line lost when fg stands off bg
+    long lostOtherwise;     // ... when it does not: no line is shown
+  };
+  auto lost = [&](const Mask& shown, const Mask& exact) {
+    long total = kLostPixel * (line & ~exact).Count();
+    if ((line & ~shown).Count() * 5 > lineCount) total += kLostCell;
+    return total;
+  };
+  auto fitOf = [&](const Symbol* s) {
     const Mask shape = s ? s->shape : Mask{};
-    for (const Colour& c : colours) {
-      int asFg = (c.where & shape).Count();
-      total += asFg * Distance(c.rgb, fg) + (c.count - asFg) * Distance(c.rgb, bg);
-    }
+    Fit fit{s, {}, 0, lost(Mask{}, Mask{})};
+    for (const Colour& c : colours) fit.asFg.push_back((c.where & shape).Count());
     // The line the symbol shows: the side with fewer pixels, when its
     // colour stands off the other's (the first pixel's side wins a tie).
     int fgPixels = shape.Count();
     bool fgMain = fgPixels > 64 || (fgPixels == 64 && shape.At(0, 0));
-    Mask shown, exact;
-    if (s && Stands(fg, bg)) {
-      shown = fgMain ? s->nearRest : s->nearShape;
-      exact = fgMain ? ~shape : shape;
+    fit.lostIfStands = s ? lost(fgMain ? s->nearRest : s->nearShape, fgMain ? ~shape : shape) : fit.lostOtherwise;
+    return fit;
+  };
+  auto cost = [&](const Fit& fit, Rgb fg, Rgb bg) {
+    long total = 0;
+    for (size_t i = 0; i < colours.size(); ++i) {
+      const Colour& c = colours[i];
+      int asFg = fit.asFg[i];
+      total += asFg * Distance(c.rgb, fg) + (c.count - asFg) * Distance(c.rgb, bg);
     }
-    total += kLostPixel * (line & ~exact).Count();
-    if ((line & ~shown).Count() * 5 > lineCount) total += kLostCell;
-    return total;
+    return total + (fit.symbol && Stands(fg, bg) ? fit.lostIfStands : fit.lostOtherwise);
   };
 
   SymbolCell best{" ", main, main};
-  long bestCost = cost(nullptr, main, main);
+  long bestCost = cost(fitOf(nullptr), main, main);
   std::vector<Rgb> candidates;
   for (size_t i = 0; i < std::min(colours.size(), kPairColours); ++i) candidates.push_back(colours[i].rgb);
   // A line of several colours (a stroke and its shadow) may do better in
@@ -275,17 +288,19 @@ SymbolCell ChooseSymbol(const Image& image, int col, int row, SymbolSet set) {
   if (lineColours >= 2)
     candidates.push_back({static_cast<uint8_t>(r / lineCount), static_cast<uint8_t>(g / lineCount),
                           static_cast<uint8_t>(b / lineCount)});
+  std::vector<Fit> fits;
+  for (const Symbol& s : Symbols())
+    if (set == SymbolSet::LinuxConsole ? s.console : s.full) fits.push_back(fitOf(&s));
   for (size_t i = 0; i < candidates.size(); ++i) {
     for (size_t j = i + 1; j < candidates.size(); ++j) {
       Rgb a = candidates[i], b = candidates[j];
-      for (const Symbol& s : Symbols()) {
-        if (!(set == SymbolSet::LinuxConsole ? s.console : s.full)) continue;
+      for (const Fit& fit : fits) {
         for (int flip = 0; flip < 2; ++flip) {
           Rgb fg = flip ? b : a, bg = flip ? a : b;
-          long c = cost(&s, fg, bg);
+          long c = cost(fit, fg, bg);
           if (c < bestCost) {
             bestCost = c;
-            best = {s.text, fg, bg};
+            best = {fit.symbol->text, fg, bg};
           }
         }
       }

@@ -42,13 +42,17 @@ pc98::Pattern16 Bold(const pc98::Pattern16& p) {
 // A pattern that fills its bounding box: a bar, a dash or a block, as a
 // frame's line or a lamp may be.
 bool IsRectangle(const pc98::Pattern16& p) {
-  int top = kGlyphSize, bottom = -1, left = kGlyphSize, right = -1;
-  for (int y = 0; y < kGlyphSize; ++y)
-    for (int x = 0; x < kGlyphSize; ++x)
-      if (PatternRow(p, y) >> (15 - x) & 1) {
-        top = std::min(top, y), bottom = std::max(bottom, y);
-        left = std::min(left, x), right = std::max(right, x);
-      }
+  int top = kGlyphSize, bottom = -1;
+  unsigned columns = 0;  // every row OR-ed: bit 15 is column 0
+  for (int y = 0; y < kGlyphSize; ++y) {
+    uint16_t row = PatternRow(p, y);
+    if (row == 0) continue;
+    top = std::min(top, y), bottom = y;
+    columns |= row;
+  }
+  if (columns == 0) return false;
+  int left = std::countl_zero(static_cast<uint16_t>(columns));
+  int right = 15 - std::countr_zero(static_cast<uint16_t>(columns));
   return PixelsOf(p) == (bottom - top + 1) * (right - left + 1);
 }
 
@@ -65,8 +69,10 @@ struct ColumnsHash {
 Columns ColumnsOf(const pc98::Pattern16& p) {
   Columns columns{};
   for (int y = 0; y < kGlyphSize; ++y)
-    for (int x = 0; x < kGlyphSize; ++x)
-      if (PatternRow(p, y) >> (15 - x) & 1) columns[x] = static_cast<uint16_t>(columns[x] | 1 << y);
+    for (unsigned row = PatternRow(p, y); row != 0; row &= row - 1) {
+      int x = 15 - std::countr_zero(row);  // the row's pixels only
+      columns[x] = static_cast<uint16_t>(columns[x] | 1 << y);
+    }
   return columns;
 }
 

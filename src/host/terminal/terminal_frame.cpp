@@ -44,15 +44,17 @@ GraphicCells::GraphicCells(SymbolSet set) : set_(set), cells_(kCols * kRows), ma
 void GraphicCells::Update(const Image& image) {
   if (image.pixels == last_) return;
   last_ = image.pixels;
-  // Frames and rules repeat: a cell seen before is chosen once.
-  std::unordered_map<std::string, std::pair<TermCell, Rgb>> seen;
+  // Frames and rules repeat: a cell seen before is chosen once. The
+  // choices are kept for later layers, within a bound on their number.
+  constexpr size_t kSeenLimit = 4096;
+  if (seen_.size() > kSeenLimit) seen_.clear();
   std::string key(kCellWidth * kCellHeight * sizeof(Rgb), '\0');
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kCols; ++col) {
       for (int y = 0; y < kCellHeight; ++y)
         std::memcpy(&key[y * kCellWidth * sizeof(Rgb)], &image.at(col * kCellWidth, row * kCellHeight + y),
                     kCellWidth * sizeof(Rgb));
-      auto [it, added] = seen.try_emplace(key);
+      auto [it, added] = seen_.try_emplace(key);
       if (added) {
         SymbolCell s = ChooseSymbol(image, col, row, set_);
         it->second = {TermCell{s.text, s.fg, s.bg}, MainColour(image, col, row)};

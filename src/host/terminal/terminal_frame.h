@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/compositor.h"
@@ -48,6 +49,9 @@ class GraphicCells {
   std::vector<TermCell> cells_;
   std::vector<Rgb> mains_;
   std::vector<PlaneGlyph> glyphs_;
+  // Cells chosen before, by their pixels, kept from one layer to the next:
+  // a box drawn over a screen leaves most of its cells as they were.
+  std::unordered_map<std::string, std::pair<TermCell, Rgb>> seen_;
 };
 
 // The frame of the machine's display now: text cells with a visible glyph
