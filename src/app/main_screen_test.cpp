@@ -277,7 +277,7 @@ TEST_F(MainScreenTest, EntryPreviewKeptUntilFlushed) {
 
   // Due: drawn at once.
   pc98::SetBusyHook([] {});
-  std::this_thread::sleep_for(std::chrono::milliseconds(pc98::kPresentIntervalMs + 5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(pc98::kPresentIntervalMs + 30));
   PreviewEntry();
   pc98::SetBusyHook(nullptr);
   EXPECT_EQ(TextAt(23, 12, 9), "half read");

@@ -27,7 +27,8 @@ TEST(Busy, HandsOverAtMostOncePerInterval) {
 TEST(Busy, PresentationDueBeforeTheHandOver) {
   int presented = 0;
   SetBusyHook([&] { ++presented; });
-  std::this_thread::sleep_for(std::chrono::milliseconds(kPresentIntervalMs + 5));
+  // Past the interval by more than the coarse clock's step.
+  std::this_thread::sleep_for(std::chrono::milliseconds(kPresentIntervalMs + 30));
   EXPECT_TRUE(PresentationDue());
   Busy();
   EXPECT_EQ(presented, 1);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "host/terminal/bit_count.h"
+
 namespace host {
 namespace {
 
@@ -17,19 +19,7 @@ struct Mask {
   Mask operator~() const { return {{~half[0], ~half[1]}}; }
   Mask operator|(const Mask& o) const { return {{half[0] | o.half[0], half[1] | o.half[1]}}; }
   bool At(int x, int y) const { return (half[y / 8] >> ((y % 8) * 8 + x)) & 1; }
-  int Count() const { return Bits(half[0]) + Bits(half[1]); }
-  // std::popcount where the target has the instruction; otherwise the
-  // library's call costs more than counting in the register.
-  static int Bits(uint64_t x) {
-#if defined(__POPCNT__) || !defined(__x86_64__)
-    return std::popcount(x);
-#else
-    x -= (x >> 1) & 0x5555555555555555;
-    x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0F;
-    return static_cast<int>((x * 0x0101010101010101) >> 56);
-#endif
-  }
+  int Count() const { return BitCount(half[0]) + BitCount(half[1]); }
 };
 
 struct Symbol {

@@ -4,9 +4,11 @@
 #include <array>
 #include <bit>
 #include <bitset>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
+#include "host/terminal/bit_count.h"
 #include "pc98/text_cell.h"
 
 namespace host {
@@ -22,7 +24,11 @@ uint16_t PatternRow(const pc98::Pattern16& p, int y) { return static_cast<uint16
 
 int PixelsOf(const pc98::Pattern16& p) {
   int n = 0;
-  for (uint8_t b : p) n += std::popcount(b);
+  for (size_t i = 0; i < p.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p.data() + i, sizeof word);
+    n += BitCount(word);
+  }
   return n;
 }
 
@@ -67,12 +73,15 @@ struct ColumnsHash {
 };
 
 Columns ColumnsOf(const pc98::Pattern16& p) {
+  std::array<unsigned, kGlyphSize> rows;
+  for (int y = 0; y < kGlyphSize; ++y) rows[y] = PatternRow(p, y);
+  // Column by column in a register: the compiler may do the rows side by side.
   Columns columns{};
-  for (int y = 0; y < kGlyphSize; ++y)
-    for (unsigned row = PatternRow(p, y); row != 0; row &= row - 1) {
-      int x = 15 - std::countr_zero(row);  // the row's pixels only
-      columns[x] = static_cast<uint16_t>(columns[x] | 1 << y);
-    }
+  for (int x = 0; x < kGlyphSize; ++x) {
+    unsigned column = 0;
+    for (int y = 0; y < kGlyphSize; ++y) column |= (rows[y] >> (15 - x) & 1) << y;
+    columns[x] = static_cast<uint16_t>(column);
+  }
   return columns;
 }
 
@@ -141,9 +150,9 @@ std::vector<PlaneGlyph> FindPlaneGlyphs(const Image& layer) {
       // The window's left edge, in the first cell of its pair; its pixel
       // count kept as it slides.
       int pixels = 0;
-      for (int i = 0; i < kGlyphSize; ++i) pixels += std::popcount(bits[i]);
+      for (int i = 0; i < kGlyphSize; ++i) pixels += BitCount(bits[i]);
       for (int left = 0; left + kGlyphSize <= kScreenWidth; ++left) {
-        if (left > 0) pixels += std::popcount(bits[left + kGlyphSize - 1]) - std::popcount(bits[left - 1]);
+        if (left > 0) pixels += BitCount(bits[left + kGlyphSize - 1]) - BitCount(bits[left - 1]);
         if (pixels < kMinPixels || !font.counts[pixels]) continue;
         Columns window;
         std::copy_n(bits.begin() + left, kGlyphSize, window.begin());

@@ -1,5 +1,6 @@
 #include "host/terminal/terminal_frame.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -66,10 +67,29 @@ void GraphicCells::Update(const Image& image) {
   glyphs_ = FindPlaneGlyphs(image);
 }
 
+bool GraphicCells::SameSource(const pc98::DisplayState& display) {
+  std::vector<uint8_t> head = {display.graphicOn, display.analogue};
+  for (const pc98::PaletteLevels& p : display.palette) head.insert(head.end(), {p.red, p.green, p.blue});
+  head.insert(head.end(), display.digital.begin(), display.digital.end());
+  const auto& page = display.pages[display.shownPage & 1];
+  const size_t size = head.size() + page.size() * pc98::kPlaneBytes;
+  bool same = source_.size() == size && std::equal(head.begin(), head.end(), source_.begin());
+  for (size_t p = 0; same && p < page.size(); ++p)
+    same = std::memcmp(source_.data() + head.size() + p * pc98::kPlaneBytes, page[p].data(), pc98::kPlaneBytes) == 0;
+  if (same) return true;
+  source_ = std::move(head);
+  for (const pc98::Plane& plane : page) source_.insert(source_.end(), plane.begin(), plane.end());
+  return false;
+}
+
 TermFrame BuildFrame(const pc98::DisplayState& display, GraphicCells& graphics) {
-  Image layer;
-  DrawGraphicLayer(display, layer);
-  graphics.Update(layer);
+  // During long work only the text changes: the graphic layer is drawn
+  // again only from a changed source.
+  if (!graphics.SameSource(display)) {
+    Image layer;
+    DrawGraphicLayer(display, layer);
+    graphics.Update(layer);
+  }
   TermFrame frame;
   frame.cells = graphics.cells();
   std::vector<bool> textCells(kCols * kRows);  // a text glyph drawn there
