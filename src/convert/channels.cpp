@@ -146,7 +146,7 @@ int WriteLine(std::string_view text, int slot) {
   FileChannel* c = Slot(slot);
   if (!c || c->stream == -1) return -1;
   if (text.size() > static_cast<size_t>(lineLimit)) text = text.substr(0, static_cast<size_t>(lineLimit));
-  if (!msdos::WriteText(c->stream, text) || !msdos::WriteText(c->stream, "\n")) {
+  if (!msdos::WriteTextLine(c->stream, text)) {
     c->writeFailed = true;
     return -1;
   }

@@ -266,6 +266,20 @@ bool WriteText(int stream, std::string_view text) {
   return true;
 }
 
+bool WriteTextLine(int stream, std::string_view text) {
+  Stream* s = Find(stream);
+  if (!s || !s->writing || s->failed) return false;
+  // The common line: no line feed inside, and room for it and its CR LF.
+  bool plain = text.empty() || !std::memchr(text.data(), '\n', text.size());
+  if (!plain || s->pos + text.size() + 2 > kBufferBytes) return WriteText(stream, text) && WriteText(stream, "\n");
+  char* out = s->buffer.get() + s->pos;
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  out[text.size()] = '\r';
+  out[text.size() + 1] = '\n';
+  s->pos += text.size() + 2;
+  return true;
+}
+
 int64_t SeekTextEnd(int stream) {
   Stream* s = Find(stream);
   if (!s) return -1;

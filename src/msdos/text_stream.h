@@ -32,6 +32,8 @@ int ReadTextLine(int stream, char* buffer, int count, int* textLength = nullptr)
 // Writes `text`; false when it failed now or any earlier write on the
 // stream failed (nothing more is written then).
 bool WriteText(int stream, std::string_view text);
+// WriteText of `text` and a line feed: a line of a conversion in one call.
+bool WriteTextLine(int stream, std::string_view text);
 
 // Moves to the end; the position there (the file's size), or -1.
 int64_t SeekTextEnd(int stream);

@@ -172,6 +172,22 @@ TEST_F(TextStreamTest, WritesLineFeedsAsCrLfAndAppends) {
   EXPECT_EQ(Read("NEW.TXT"), "");
 }
 
+// A line and its line end in one call: the same bytes as writing the
+// two, across buffer boundaries and with line feeds inside a line.
+TEST_F(TextStreamTest, WritesLinesInOneCall) {
+  int s = msdos::OpenTextForAppending("A:\\LINES.TXT");
+  ASSERT_GE(s, 0);
+  std::string want;
+  for (int i = 0; i < 5000; ++i) {
+    std::string line = std::string(static_cast<size_t>(i % 61), 'a' + i % 26) + (i % 7 == 0 ? "\nmore" : "");
+    EXPECT_TRUE(msdos::WriteTextLine(s, line));
+    for (char c : line + "\n") want += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  }
+  EXPECT_TRUE(msdos::CloseText(s));
+  EXPECT_EQ(Read("LINES.TXT"), want);
+  EXPECT_FALSE(msdos::WriteTextLine(s, "closed"));
+}
+
 TEST_F(TextStreamTest, SizeBySeekingToTheEndAndBack) {
   Write("T.TXT", "first\r\nsecond\r\n");
   int s = msdos::OpenTextForReading("A:\\T.TXT");
