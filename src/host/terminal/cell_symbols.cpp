@@ -244,10 +244,11 @@ SymbolCell ChooseSymbol(const Image& image, int col, int row, SymbolSet set) {
   // symbol rather than once for every pair of colours tried with it.
   struct Fit {
     const Symbol* symbol;
-    std::vector<int> asFg;  // per colour: its pixels the shape covers
-    long lostIfStands;      // the line lost when fg stands off bg
-    long lostOtherwise;     // ... when it does not: no line is shown
+    size_t asFg;         // where in `covered` its count for each colour begins
+    long lostIfStands;   // the line lost when fg stands off bg
+    long lostOtherwise;  // ... when it does not: no line is shown
   };
+  std::vector<int> covered;  // per fit, per colour: the colour's pixels its shape covers
   auto lost = [&](const Mask& shown, const Mask& exact) {
     long total = kLostPixel * (line & ~exact).Count();
     if ((line & ~shown).Count() * 5 > lineCount) total += kLostCell;
@@ -255,8 +256,8 @@ SymbolCell ChooseSymbol(const Image& image, int col, int row, SymbolSet set) {
   };
   auto fitOf = [&](const Symbol* s) {
     const Mask shape = s ? s->shape : Mask{};
-    Fit fit{s, {}, 0, lost(Mask{}, Mask{})};
-    for (const Colour& c : colours) fit.asFg.push_back((c.where & shape).Count());
+    Fit fit{s, covered.size(), 0, lost(Mask{}, Mask{})};
+    for (const Colour& c : colours) covered.push_back((c.where & shape).Count());
     // The line the symbol shows: the side with fewer pixels, when its
     // colour stands off the other's (the first pixel's side wins a tie).
     int fgPixels = shape.Count();
@@ -268,7 +269,7 @@ SymbolCell ChooseSymbol(const Image& image, int col, int row, SymbolSet set) {
     long total = 0;
     for (size_t i = 0; i < colours.size(); ++i) {
       const Colour& c = colours[i];
-      int asFg = fit.asFg[i];
+      int asFg = covered[fit.asFg + i];
       total += asFg * Distance(c.rgb, fg) + (c.count - asFg) * Distance(c.rgb, bg);
     }
     return total + (fit.symbol && Stands(fg, bg) ? fit.lostIfStands : fit.lostOtherwise);
@@ -291,6 +292,8 @@ SymbolCell ChooseSymbol(const Image& image, int col, int row, SymbolSet set) {
     candidates.push_back({static_cast<uint8_t>(r / lineCount), static_cast<uint8_t>(g / lineCount),
                           static_cast<uint8_t>(b / lineCount)});
   std::vector<Fit> fits;
+  fits.reserve(Symbols().size());
+  covered.reserve((Symbols().size() + 1) * colours.size());
   for (const Symbol& s : Symbols())
     if (set == SymbolSet::LinuxConsole ? s.console : s.full) fits.push_back(fitOf(&s));
   for (size_t i = 0; i < candidates.size(); ++i) {

@@ -130,18 +130,24 @@ std::vector<PlaneGlyph> FindPlaneGlyphs(const Image& layer) {
     int top = row * kCellHeight;
     colours.clear();
     columns.clear();
-    size_t last = 0;
     for (int y = 0; y < kGlyphSize; ++y) {
+      const Rgb* line = &layer.at(0, top + y);
+      const auto bit = static_cast<uint16_t>(1 << y);
+      // The columns of the colour met last: runs of one colour are the rule.
+      uint16_t* into = nullptr;
+      Rgb current;
       for (int x = 0; x < kScreenWidth; ++x) {
-        const Rgb& p = layer.at(x, top + y);
-        if (last >= colours.size() || !(colours[last] == p)) {
-          last = std::find(colours.begin(), colours.end(), p) - colours.begin();
-          if (last == colours.size()) {
+        const Rgb& p = line[x];
+        if (!into || !(current == p)) {
+          size_t at = std::find(colours.begin(), colours.end(), p) - colours.begin();
+          if (at == colours.size()) {
             colours.push_back(p);
             columns.emplace_back(kScreenWidth, 0);
           }
+          into = columns[at].data();  // stays put when `columns` grows
+          current = p;
         }
-        columns[last][x] = static_cast<uint16_t>(columns[last][x] | 1 << y);
+        into[x] = static_cast<uint16_t>(into[x] | bit);
       }
     }
     std::vector<PlaneGlyph> inRow;
