@@ -1,6 +1,7 @@
 #include "convert/channels.h"
 
 #include <cstring>
+#include <optional>
 
 #include "convert/csv.h"
 #include "msdos/drives.h"
@@ -135,6 +136,21 @@ int ReadLine(LineBuffer& buffer, int slot, size_t& length) {
   length = static_cast<size_t>(text);
   if (length > 0 && buffer[length - 1] == '\n') buffer[--length] = '\0';
   return 0;
+}
+
+int ReadLine(std::string_view& line, int slot) {
+  FileChannel* c = Slot(slot);
+  if (c && c->stream != -1) {
+    if (std::optional<std::string_view> whole = msdos::TakeWholeLine(c->stream, lineLimit - 1)) {
+      line = *whole;
+      return 0;
+    }
+  }
+  static LineBuffer buffer;
+  size_t length = 0;
+  int result = ReadLine(buffer, slot, length);
+  line = std::string_view(buffer.data(), length);
+  return result;
 }
 
 int ReadLine(LineBuffer& buffer, int slot) {

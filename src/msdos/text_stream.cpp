@@ -244,6 +244,19 @@ int ReadTextLine(int stream, char* buffer, int count, int* textLength) {
   return stored;
 }
 
+std::optional<std::string_view> TakeWholeLine(int stream, int count) {
+  Stream* s = Find(stream);
+  if (!s || s->writing || count <= 0) return std::nullopt;
+  const char* from = s->buffer.get() + s->pos;
+  size_t held = s->end - s->pos;
+  size_t text = OrdinaryBytes(from, std::min(held, static_cast<size_t>(count)));
+  if (text + 1 >= held || from[text] != '\r' || from[text + 1] != '\n' ||
+      text >= static_cast<size_t>(count))
+    return std::nullopt;
+  s->pos += text + 2;
+  return std::string_view(from, text);
+}
+
 bool WriteText(int stream, std::string_view text) {
   Stream* s = Find(stream);
   if (!s || !s->writing || s->failed) return false;

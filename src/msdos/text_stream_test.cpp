@@ -172,6 +172,41 @@ TEST_F(TextStreamTest, WritesLineFeedsAsCrLfAndAppends) {
   EXPECT_EQ(Read("NEW.TXT"), "");
 }
 
+// A line taken in place is what ReadTextLine reads, and a line it cannot
+// take (another line end, a NUL, 1Ah, too long, across the buffer's end)
+// is left for ReadTextLine: both ways read the same lines.
+TEST_F(TextStreamTest, TakesWholeLinesAsReadTextLineReadsThem) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) {
+    std::string line(static_cast<size_t>(i * 7 % 70), static_cast<char>('a' + i % 26));
+    const char* ends[] = {"\r\n", "\r\n", "\n", "\r", "\r\r\n"};
+    if (i % 11 == 0 && !line.empty()) line[line.size() / 2] = '\0';
+    text += line + ends[i % 5];
+  }
+  text += "last\x1A after";
+  Write("T.TXT", text);
+  auto read = [&](bool take) {
+    std::vector<std::string> lines;
+    int s = msdos::OpenTextForReading("A:\\T.TXT");
+    EXPECT_GE(s, 0);
+    char buffer[64];
+    for (;;) {
+      if (std::optional<std::string_view> whole = take ? msdos::TakeWholeLine(s, 64) : std::nullopt) {
+        lines.push_back(std::string(*whole) + "\n");
+        continue;
+      }
+      int n = msdos::ReadTextLine(s, buffer, 64);
+      if (n == 0) break;
+      lines.emplace_back(buffer, static_cast<size_t>(n));
+    }
+    msdos::CloseText(s);
+    return lines;
+  };
+  std::vector<std::string> plain = read(false);
+  EXPECT_GT(plain.size(), 2500u);  // a lone CR is no line end
+  EXPECT_EQ(read(true), plain);
+}
+
 // A line and its line end in one call: the same bytes as writing the
 // two, across buffer boundaries and with line feeds inside a line.
 TEST_F(TextStreamTest, WritesLinesInOneCall) {
