@@ -28,6 +28,8 @@ namespace {
 // Large enough that a conversion costs a system call per 32 KiB, not per line.
 constexpr size_t kBufferBytes = 32 * 1024;
 constexpr char kEndOfText = 0x1A;
+// Written text handed to the disk in steps of this much (see Flush).
+constexpr size_t kStartWritingBytes = 1 << 20;
 
 struct Stream {
   bool open = false;
@@ -38,6 +40,7 @@ struct Stream {
   std::unique_ptr<char[]> buffer;
   size_t pos = 0;        // reading: next byte; writing: bytes held
   size_t end = 0;        // reading: bytes in the buffer
+  size_t unstarted = 0;  // writing: bytes written since the disk was last set to work
   std::string name;      // writing: the DOS name, for the failure record
 };
 
@@ -148,6 +151,15 @@ bool Flush(Stream& s) {
     }
     done += static_cast<size_t>(n);
   }
+  s.unstarted += done;
+#if defined(SYNC_FILE_RANGE_WRITE)
+  // The disk starts on what has been written, as the conversion goes on:
+  // the sync at the close then waits for the last part only.
+  if (s.unstarted >= kStartWritingBytes && s.fd >= 0) {
+    sync_file_range(s.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    s.unstarted = 0;
+  }
+#endif
   s.pos = 0;
   return true;
 }
