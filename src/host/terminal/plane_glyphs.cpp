@@ -122,11 +122,20 @@ const Font& TheFont() {
 }  // namespace
 
 std::vector<PlaneGlyph> FindPlaneGlyphs(const Image& layer) {
+  std::vector<PlaneGlyph> found;
+  for (int row = 0; row < kRows; ++row) {
+    std::vector<PlaneGlyph> inRow = FindPlaneGlyphs(layer, row);
+    found.insert(found.end(), std::make_move_iterator(inRow.begin()), std::make_move_iterator(inRow.end()));
+  }
+  return found;
+}
+
+std::vector<PlaneGlyph> FindPlaneGlyphs(const Image& layer, int row) {
   const Font& font = TheFont();
   std::vector<PlaneGlyph> found;
   std::vector<Rgb> colours;
   std::vector<std::vector<uint16_t>> columns;  // per colour, per pixel column: bit y set where it has it
-  for (int row = 0; row < kRows; ++row) {
+  {
     int top = row * kCellHeight;
     colours.clear();
     columns.clear();

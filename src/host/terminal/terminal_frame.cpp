@@ -1,6 +1,7 @@
 #include "host/terminal/terminal_frame.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -44,6 +45,7 @@ GraphicCells::GraphicCells(SymbolSet set) : set_(set), cells_(kCols * kRows), ma
 
 void GraphicCells::Update(const Image& image) {
   if (image.pixels == last_) return;
+  std::vector<Rgb> previous = std::move(last_);
   last_ = image.pixels;
   // Frames and rules repeat: a cell seen before is chosen once. The
   // choices are kept for later layers, within a bound on their number.
@@ -64,7 +66,23 @@ void GraphicCells::Update(const Image& image) {
       mains_[row * kCols + col] = it->second.second;
     }
   }
-  glyphs_ = FindPlaneGlyphs(image);
+  // The characters of a row whose band is as it was are those found there
+  // before: a box changes a few rows.
+  std::vector<PlaneGlyph> glyphs;
+  const size_t band = static_cast<size_t>(kScreenWidth) * kCellHeight;
+  for (int row = 0; row < kRows; ++row) {
+    auto from = last_.begin() + static_cast<std::ptrdiff_t>(row * band);
+    bool same = previous.size() == last_.size() &&
+                std::equal(from, from + static_cast<std::ptrdiff_t>(band), previous.begin() + static_cast<std::ptrdiff_t>(row * band));
+    if (same) {
+      for (const PlaneGlyph& g : glyphs_)
+        if (g.row == row) glyphs.push_back(g);
+    } else {
+      std::vector<PlaneGlyph> found = FindPlaneGlyphs(image, row);
+      glyphs.insert(glyphs.end(), found.begin(), found.end());
+    }
+  }
+  glyphs_ = std::move(glyphs);
 }
 
 bool GraphicCells::SameSource(const pc98::DisplayState& display) {
