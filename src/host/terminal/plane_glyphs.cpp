@@ -73,15 +73,21 @@ struct ColumnsHash {
 };
 
 Columns ColumnsOf(const pc98::Pattern16& p) {
-  std::array<unsigned, kGlyphSize> rows;
-  for (int y = 0; y < kGlyphSize; ++y) rows[y] = PatternRow(p, y);
-  // Column by column in a register: the compiler may do the rows side by side.
-  Columns columns{};
-  for (int x = 0; x < kGlyphSize; ++x) {
-    unsigned column = 0;
-    for (int y = 0; y < kGlyphSize; ++y) column |= (rows[y] >> (15 - x) & 1) << y;
-    columns[x] = static_cast<uint16_t>(column);
+  // The 16 x 16 bit matrix transposed by swapping ever smaller blocks
+  // (Hacker's Delight's transpose), the rows taken bottom up so that row y
+  // lands in bit y.
+  std::array<unsigned, kGlyphSize> a;
+  for (int k = 0; k < kGlyphSize; ++k) a[k] = PatternRow(p, kGlyphSize - 1 - k);
+  unsigned mask = 0x00FF;
+  for (int j = 8; j != 0; j >>= 1, mask ^= mask << j) {
+    for (int k = 0; k < kGlyphSize; k = (k + j + 1) & ~j) {
+      unsigned t = (a[k] ^ (a[k + j] >> j)) & mask;
+      a[k] ^= t;
+      a[k + j] ^= t << j;
+    }
   }
+  Columns columns;
+  for (int x = 0; x < kGlyphSize; ++x) columns[x] = static_cast<uint16_t>(a[x]);
   return columns;
 }
 
