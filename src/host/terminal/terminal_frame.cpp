@@ -1,6 +1,7 @@
 #include "host/terminal/terminal_frame.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <cwchar>
@@ -45,11 +46,18 @@ GraphicCells::GraphicCells(SymbolSet set) : set_(set), cells_(kCols * kRows), ma
 
 void GraphicCells::Update(const Image& image) {
   if (image.pixels == last_) return;
-  std::vector<Rgb> previous = std::move(last_);
+  // The rows whose band of pixels is as it was: a box changes a few.
+  const size_t band = static_cast<size_t>(kScreenWidth) * kCellHeight;
+  std::array<bool, kRows> sameBand{};
+  for (int row = 0; row < kRows && last_.size() == image.pixels.size(); ++row) {
+    auto from = image.pixels.begin() + static_cast<std::ptrdiff_t>(row * band);
+    sameBand[row] = std::equal(from, from + static_cast<std::ptrdiff_t>(band),
+                               last_.begin() + static_cast<std::ptrdiff_t>(row * band));
+  }
   last_ = image.pixels;
   // Frames and rules repeat: a cell seen before is chosen once. The
   // choices are kept for later layers, within a bound on their number.
-  constexpr size_t kSeenLimit = 4096;
+  constexpr size_t kSeenLimit = 1024;  // some 0.5 MiB; a screen has a few hundred
   if (seen_.size() > kSeenLimit) seen_.clear();
   std::string key(kCellWidth * kCellHeight * sizeof(Rgb), '\0');
   for (int row = 0; row < kRows; ++row) {
@@ -67,14 +75,10 @@ void GraphicCells::Update(const Image& image) {
     }
   }
   // The characters of a row whose band is as it was are those found there
-  // before: a box changes a few rows.
+  // before.
   std::vector<PlaneGlyph> glyphs;
-  const size_t band = static_cast<size_t>(kScreenWidth) * kCellHeight;
   for (int row = 0; row < kRows; ++row) {
-    auto from = last_.begin() + static_cast<std::ptrdiff_t>(row * band);
-    bool same = previous.size() == last_.size() &&
-                std::equal(from, from + static_cast<std::ptrdiff_t>(band), previous.begin() + static_cast<std::ptrdiff_t>(row * band));
-    if (same) {
+    if (sameBand[row]) {
       for (const PlaneGlyph& g : glyphs_)
         if (g.row == row) glyphs.push_back(g);
     } else {
