@@ -152,7 +152,7 @@ bool Flush(Stream& s) {
     done += static_cast<size_t>(n);
   }
   s.unstarted += done;
-#if defined(SYNC_FILE_RANGE_WRITE)
+#if defined(SYNC_FILE_RANGE_WRITE) && !defined(__EMSCRIPTEN__)
   // The disk starts on what has been written, as the conversion goes on:
   // the sync at the close then waits for the last part only.
   if (s.unstarted >= kStartWritingBytes && s.fd >= 0) {
