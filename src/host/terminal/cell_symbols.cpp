@@ -296,13 +296,29 @@ SymbolCell ChooseSymbol(const Image& image, int col, int row, SymbolSet set) {
   covered.reserve((Symbols().size() + 1) * colours.size());
   for (const Symbol& s : Symbols())
     if (set == SymbolSet::LinuxConsole ? s.console : s.full) fits.push_back(fitOf(&s));
+  // For a pair, cost(fit, fg, bg) is the same sum regrouped: every pixel
+  // at its distance to bg, plus the covered ones' difference to fg.
+  std::vector<int> toFg(2 * colours.size());
   for (size_t i = 0; i < candidates.size(); ++i) {
     for (size_t j = i + 1; j < candidates.size(); ++j) {
       Rgb a = candidates[i], b = candidates[j];
+      long base[2] = {0, 0};
+      bool stands[2];
+      for (int flip = 0; flip < 2; ++flip) {
+        Rgb fg = flip ? b : a, bg = flip ? a : b;
+        stands[flip] = Stands(fg, bg);
+        for (size_t k = 0; k < colours.size(); ++k) {
+          base[flip] += long{colours[k].count} * Distance(colours[k].rgb, bg);
+          toFg[flip * colours.size() + k] = Distance(colours[k].rgb, fg) - Distance(colours[k].rgb, bg);
+        }
+      }
       for (const Fit& fit : fits) {
         for (int flip = 0; flip < 2; ++flip) {
           Rgb fg = flip ? b : a, bg = flip ? a : b;
-          long c = cost(fit, fg, bg);
+          long c = base[flip] + (stands[flip] ? fit.lostIfStands : fit.lostOtherwise);
+          const int* cover = &covered[fit.asFg];
+          const int* differs = &toFg[flip * colours.size()];
+          for (size_t k = 0; k < colours.size(); ++k) c += long{cover[k]} * differs[k];
           if (c < bestCost) {
             bestCost = c;
             best = {fit.symbol->text, fg, bg};
