@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc98/byte_charset.h"
@@ -48,9 +50,9 @@ constexpr std::array<int8_t, 256> kHexDigits = [] {
 int HexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
 
 // "XXXX:HEX..." with 32 hex digits (8 wide) or 64 (16 wide).
-bool ParseLine(const std::string& line, char32_t& code, Glyph& glyph) {
+bool ParseLine(std::string_view line, char32_t& code, Glyph& glyph) {
   size_t colon = line.find(':');
-  if (colon == std::string::npos || colon == 0 || colon > 6) return false;
+  if (colon == std::string_view::npos || colon == 0 || colon > 6) return false;
   code = 0;
   for (size_t i = 0; i < colon; ++i) {
     int d = HexDigit(line[i]);
@@ -81,12 +83,30 @@ const Font& LoadedFont() {
                  " (it comes with the Debian package unifont)";
     return font;
   }
-  std::string line;
   char32_t code;
   Glyph glyph;
   font.glyphs.reserve(1 << 16);
-  while (std::getline(in, line))
+  auto take = [&](std::string_view line) {
     if (ParseLine(line, code, glyph)) font.glyphs.emplace_back(code, glyph);
+  };
+  // Read in blocks, the lines parsed where they lie; a line cut by a
+  // block's end is put together first.
+  std::vector<char> block(64 * 1024);
+  std::string cut;
+  while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+    std::string_view data(block.data(), static_cast<size_t>(in.gcount()));
+    size_t start = 0;
+    for (size_t end; (end = data.find('\n', start)) != std::string_view::npos; start = end + 1) {
+      if (cut.empty()) {
+        take(data.substr(start, end - start));
+      } else {
+        take(cut.append(data.substr(start, end - start)));
+        cut.clear();
+      }
+    }
+    cut.append(data.substr(start));
+  }
+  if (!cut.empty()) take(cut);
   // The file is in code order; should it not be, the order is made, and of
   // several glyphs for one code the last one counts.
   auto byCode = [](const auto& a, const auto& b) { return a.first < b.first; };
