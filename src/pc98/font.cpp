@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,24 @@ constexpr std::array<int8_t, 256> kHexDigits = [] {
 
 int HexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
 
+// The byte two hex digits stand for, by the two characters in memory
+// order; -1 when either is no digit. 128 KiB that halve the font's reading.
+const std::array<int16_t, 65536>& HexPairs() {
+  static const auto pairs = [] {
+    auto table = std::make_unique<std::array<int16_t, 65536>>();
+    for (int first = 0; first < 256; ++first)
+      for (int second = 0; second < 256; ++second) {
+        int hi = kHexDigits[first], lo = kHexDigits[second];
+        uint8_t bytes[2] = {static_cast<uint8_t>(first), static_cast<uint8_t>(second)};
+        uint16_t key;
+        std::memcpy(&key, bytes, sizeof key);
+        (*table)[key] = static_cast<int16_t>(hi < 0 || lo < 0 ? -1 : hi * 16 + lo);
+      }
+    return table;
+  }();
+  return *pairs;
+}
+
 // "XXXX:HEX..." with 32 hex digits (8 wide) or 64 (16 wide).
 bool ParseLine(std::string_view line, char32_t& code, Glyph& glyph) {
   size_t colon = line.find(':');
@@ -63,10 +82,13 @@ bool ParseLine(std::string_view line, char32_t& code, Glyph& glyph) {
   while (!hex.empty() && (hex.back() == '\r' || hex.back() == ' ')) hex.remove_suffix(1);
   if (hex.size() != 32 && hex.size() != 64) return false;
   glyph.wide = hex.size() == 64;
+  const std::array<int16_t, 65536>& pairs = HexPairs();
   for (size_t i = 0; i < hex.size() / 2; ++i) {
-    int hi = HexDigit(hex[2 * i]), lo = HexDigit(hex[2 * i + 1]);
-    if (hi < 0 || lo < 0) return false;
-    glyph.rows[i] = static_cast<uint8_t>(hi * 16 + lo);
+    uint16_t key;
+    std::memcpy(&key, hex.data() + 2 * i, sizeof key);
+    int byte = pairs[key];
+    if (byte < 0) return false;
+    glyph.rows[i] = static_cast<uint8_t>(byte);
   }
   return true;
 }

@@ -61,6 +61,7 @@ void GraphicCells::Update(const Image& image) {
   if (seen_.size() > kSeenLimit) seen_.clear();
   std::string key(kCellWidth * kCellHeight * sizeof(Rgb), '\0');
   for (int row = 0; row < kRows; ++row) {
+    if (sameBand[row]) continue;  // its cells are as they were chosen
     for (int col = 0; col < kCols; ++col) {
       for (int y = 0; y < kCellHeight; ++y)
         std::memcpy(&key[y * kCellWidth * sizeof(Rgb)], &image.at(col * kCellWidth, row * kCellHeight + y),
