@@ -1,12 +1,19 @@
-"""kxcv's speed and memory against the floor and two peers.
+"""kxcv's speed and memory against the floor and two peers, through --batch
+and through the menu.
 
-bench.py KXCV [--keep]: generates the data in a temporary directory, checks
-that kxcv and both peers produce the expected bytes, then prints the best of
-five times of each, its ratio to the floor, and the peak memory of every
-kxcv run. The floor syncs every output file to disk before closing it, as
-kxcv does; the peers do not, so the floor is also timed without the syncs
-to show what they cost."""
+bench.py BUILD_DIR [--keep]: generates the data in a temporary directory and
+times, round by round (every way meets the disk in the same state), each
+way of converting it: kxcv --batch; kxcv from the menu, headless and in an
+80 x 25 tmux pane (RETURN y, then yes to Quit); the floor (bench/floor.cpp:
+the input read in 1 MiB blocks, exactly kxcv's output bytes written, each
+file synced, and the same unsynced); awk and Python's csv module. Every
+output is checked against the expected bytes. It prints the medians of the
+wall-clock and CPU (user + sys) times, every ratio beside its target and
+MISSED on the line of a target missed, the peak memory of every kxcv run
+(also for an input four times larger), then the idle load of
+bench/idle_cpu. Exit 0 when every target was met, 1 otherwise."""
 import os
+import statistics
 import random
 import shutil
 import subprocess
@@ -19,7 +26,10 @@ PIECE = 160
 SEP = b";" + b"-" * 47
 END = b"ADDRES_DAT_END:"
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROUNDS = 5
+ROUNDS = 7
+# RETURN on eXec, yes, then yes to the Quit question that follows.
+KEYS = "RETURN y y"
+MIB = 1024  # KiB
 
 
 def sjis(text):
@@ -70,21 +80,58 @@ def data_pieces(entries):
     return pieces
 
 
-def run_timed(argv, cwd, stdin=None):
-    """Seconds and peak RSS (KiB) of one child process. GNU time takes the
-    peak: a child forked from this large Python process would count the
-    parent's pages as its own until it execs."""
+
+class Timing:
+    """One run: wall-clock and CPU seconds, peak RSS in KiB."""
+
+    def __init__(self, wall, cpu, peak):
+        self.wall, self.cpu, self.peak = wall, cpu, peak
+
+
+def run_timed(argv, cwd, stdin=None, want=0):
+    """One child process under GNU time, which takes the peak RSS: a child
+    forked from this large Python process would count the parent's pages as
+    its own until it execs. The CPU is the rusage of time and its child
+    (microseconds; time itself adds about a millisecond to every way)."""
     report = os.path.join(cwd, ".rss")
     argv = ["/usr/bin/time", "-f", "%M", "-o", report] + argv
     t0 = time.perf_counter()
-    code = subprocess.call(argv, cwd=cwd, stdin=stdin, stdout=subprocess.DEVNULL)
-    seconds = time.perf_counter() - t0
-    if code != 0:
-        sys.exit("bench: %s exited %d" % (" ".join(argv), code))
+    child = subprocess.Popen(argv, cwd=cwd, stdin=stdin, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = time.perf_counter() - t0
+    child.returncode = os.waitstatus_to_exitcode(status)
+    if child.returncode != want:
+        sys.exit("bench: %s exited %d" % (" ".join(argv), child.returncode))
     with open(report) as f:
         peak = int(f.read().split()[-1])
     os.remove(report)
-    return seconds, peak
+    return Timing(wall, usage.ru_utime + usage.ru_stime, peak)
+
+
+def run_in_tmux(argv, cwd, want=255):
+    """argv in a detached 80 x 25 tmux pane: the seconds from start to end as
+    the pane's shell measured them, the CPU and peak RSS as GNU time did."""
+    sock = "kxcv-bench-%d" % os.getpid()
+    quoted = " ".join("'%s'" % a for a in argv)
+    script = ("s=$(date +%%s.%%N); /usr/bin/time -f '%%U %%S %%M' -o .time %s; c=$?; "
+              "e=$(date +%%s.%%N); echo $s $e $c > .done.tmp; mv .done.tmp .done" % quoted)
+    subprocess.check_call(["tmux", "-L", sock, "-f", "/dev/null", "new-session", "-d", "-x", "80",
+                           "-y", "25", "-c", cwd, "sh", "-c", script + "; sleep 1"])
+    done = os.path.join(cwd, ".done")
+    try:
+        while not os.path.exists(done):
+            time.sleep(0.02)
+        start, end, code = open(done).read().split()
+    finally:
+        subprocess.call(["tmux", "-L", sock, "kill-server"], stderr=subprocess.DEVNULL)
+    if int(code) != want:
+        sys.exit("bench: %s in tmux exited %s" % (quoted, code))
+    with open(os.path.join(cwd, ".time")) as f:
+        user, system, peak = f.read().split()[-3:]
+    for name in (".done", ".time"):
+        os.remove(os.path.join(cwd, name))
+    return Timing(float(end) - float(start), float(user) + float(system), int(peak))
 
 
 def fresh_dir(work, input_path, name):
@@ -93,72 +140,102 @@ def fresh_dir(work, input_path, name):
     return d
 
 
-def check(d, expected, who):
+def check(d, input_name, expected, who):
+    written = sorted(f for f in os.listdir(d) if f != input_name and not f.startswith("."))
+    if written != sorted(name for name, _ in expected):
+        sys.exit("bench: %s wrote %s" % (who, ", ".join(written)))
     for name, want in expected:
         with open(os.path.join(d, name), "rb") as f:
             if f.read() != want:
                 sys.exit("bench: %s wrote %s differently" % (who, name))
 
 
-FLOOR = """
-import os, sys
-data = open(sys.argv[1], "rb").read()
-sizes = [int(s) for s in sys.argv[2].split(",")]
-sync = sys.argv[3] == "sync"
-blob = (data * (max(sizes) // max(len(data), 1) + 1))[:max(sizes)]
-for i, size in enumerate(sizes):
-    fd = os.open("out%04d" % i, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
-    view = memoryview(blob)[:size]
-    while view:
-        view = view[os.write(fd, view):]
-    if sync:
-        os.fsync(fd)
-    os.close(fd)
-"""
+class Report:
+    """The lines printed and whether every target was met."""
+
+    def __init__(self):
+        self.met = True
+
+    def target(self, text, ratio, limit, strict=False):
+        ok = ratio < limit if strict else ratio <= limit
+        self.met = self.met and ok
+        print("  %-48s %5.2fx  target %s %.1fx%s" % (text, ratio, "<" if strict else "<=", limit,
+                                                       "" if ok else "  MISSED"))
+
+    def below(self, text, value, limit, unit):
+        ok = value < limit
+        self.met = self.met and ok
+        print("  %-48s %5.1f %s  target < %g %s%s" % (text, value, unit, limit, unit,
+                                                       "" if ok else "  MISSED"))
 
 
-def direction(label, work, input_path, input_name, expected, kxcv_args, mode):
-    sizes = ",".join(str(len(b)) for _, b in expected)
+def direction(label, work, input_path, input_name, expected, args, mode, bench_dir, report):
+    kxcv = os.path.join(bench_dir, "kxcv")
+    floor = os.path.join(bench_dir, "bench", "floor")
+    # The floor's source of the output bytes, beside the input.
+    expected_path = os.path.join(work, "expected-%d" % mode)
+    with open(expected_path, "wb") as f:
+        for _, data in expected:
+            f.write(data)
+    sizes = ["%s:%d" % (name, len(data)) for name, data in expected]
     gawk = ["gawk", "-v", "mode=%d" % mode, "-f", os.path.join(HERE, "peer.awk")]
-    runners = {
-        "kxcv": lambda d: run_timed(kxcv_args, d),
-        "floor": lambda d: run_timed([sys.executable, "-c", FLOOR, input_name, sizes, "sync"], d),
-        # What the syncs cost: the peers do not sync, kxcv must.
+    ways = {
+        "kxcv --batch": lambda d: run_timed([kxcv, "--batch"] + args, d),
+        "kxcv headless": lambda d: run_timed(
+            [kxcv, "--display=headless", "--keys=" + KEYS] + args, d, want=255),
+        "kxcv terminal": lambda d: run_in_tmux([kxcv, "--keys=" + KEYS] + args, d),
+        "floor": lambda d: run_timed([floor, input_name, expected_path, "sync"] + sizes, d),
         "floor, unsynced": lambda d: run_timed(
-            [sys.executable, "-c", FLOOR, input_name, sizes, "nosync"], d),
+            [floor, input_name, expected_path, "nosync"] + sizes, d),
         "awk": lambda d: run_timed(gawk, d, open(os.path.join(d, input_name), "rb")),
         "python csv": lambda d: run_timed(
             [sys.executable, os.path.join(HERE, "peer.py"), str(mode), input_name], d),
     }
-    # Round by round, so that every runner meets the disk in the same state:
-    # sync times drift a lot from minute to minute.
-    times = {who: [] for who in runners}
-    rss = {who: [] for who in runners}
+    runs = {way: [] for way in ways}
     for _ in range(ROUNDS):
-        for who, runner in runners.items():
+        for way, runner in ways.items():
             d = fresh_dir(work, input_path, input_name)
-            seconds, peak = runner(d)
-            if not who.startswith("floor"):
-                check(d, expected, who)
-            times[who].append(seconds)
-            rss[who].append(peak)
+            runs[way].append(runner(d))
+            check(d, input_name, expected, way)
             shutil.rmtree(d)
-    best = {who: (min(times[who]), max(rss[who])) for who in runners}
-    floor = best["floor"][0]
-    print("%s (%d output file%s)" % (label, len(expected), "" if len(expected) == 1 else "s"))
-    for who, (seconds, peak) in best.items():
-        line = "  %-15s %7.3f s  %5.2fx floor" % (who, seconds, seconds / floor)
-        if who == "kxcv":
-            line += "  peak RSS %.1f MiB" % (peak / 1024)
+    os.remove(expected_path)
+    wall = {way: statistics.median(t.wall for t in runs[way]) for way in ways}
+    cpu = {way: statistics.median(t.cpu for t in runs[way]) for way in ways}
+    print("%s (%d output file%s), medians of %d interleaved rounds" % (
+        label, len(expected), "" if len(expected) == 1 else "s", ROUNDS))
+    for way in ways:
+        line = "  %-16s %7.3f s wall %5.2fx floor  %7.3f s CPU" % (
+            way, wall[way], wall[way] / wall["floor"], cpu[way])
+        if way.startswith("kxcv"):
+            line += "  peak RSS %.1f MiB" % (max(t.peak for t in runs[way]) / MIB)
         print(line)
-    return best
+    report.target("kxcv --batch wall / floor", wall["kxcv --batch"] / wall["floor"], 1.3)
+    report.target("kxcv --batch CPU / floor's CPU", cpu["kxcv --batch"] / cpu["floor"], 1.2)
+    for way in ("kxcv headless", "kxcv terminal"):
+        report.target("%s wall / kxcv --batch" % way, wall[way] / wall["kxcv --batch"], 1.3)
+    if mode == 1:
+        for peer in ("awk", "python csv"):
+            report.target("kxcv --batch wall / %s" % peer, wall["kxcv --batch"] / wall[peer], 1.0,
+                              strict=True)
+    else:
+        # The peers do not sync the 1,000 files; kxcv must: beside the
+        # unsynced floor the cost of that shows.
+        for peer in ("awk", "python csv"):
+            print("  %-48s %5.2fx  (unsynced floor %.3f s)" % (
+                "%s wall / unsynced floor" % peer, wall[peer] / wall["floor, unsynced"],
+                wall["floor, unsynced"]))
+    for way in ways:
+        if way.startswith("kxcv"):
+            report.below("%s peak RSS" % way, max(t.peak for t in runs[way]) / MIB, 16, "MiB")
 
 
 def main():
-    kxcv = sys.argv[1]
+    bench_dir = os.path.abspath(sys.argv[1])
+    kxcv = os.path.join(bench_dir, "kxcv")
     keep = "--keep" in sys.argv
-    env_lc = {"LC_ALL": "C"}
-    os.environ.update(env_lc)
+    os.environ["LC_ALL"] = "C"
+    print("%d cores" % os.cpu_count())
+    report = Report()
     work = tempfile.mkdtemp(prefix="kxcv-bench-")
     try:
         entries = make_entries(ENTRIES)
@@ -167,41 +244,45 @@ def main():
         csv_data = csv_bytes(entries)
         with open(csv_path, "wb") as f:
             f.write(csv_data)
+        body = b"".join(data_entry(e) for e in entries)
         with open(dat_path, "wb") as f:
-            f.write(b"".join(data_entry(e) for e in entries) + END + b"\r\n")
-        pieces = data_pieces(entries)
+            f.write(body + END + b"\r\n")
         print("%d entries: CSV %.1f MiB, address data %.1f MiB" % (
             ENTRIES, len(csv_data) / 2**20, os.path.getsize(dat_path) / 2**20))
-        r0 = direction("CSV to address data, kxcv --batch /M0", work, csv_path, "KXmadd.K3",
-                       pieces, [kxcv, "--batch", "/M0"], 0)
-        r1 = direction("address data to CSV, kxcv --batch", work, dat_path, "KXmadd.DAT",
-                       [("KXmadd.K3", csv_data)], [kxcv, "--batch"], 1)
+        direction("CSV to address data, /M0", work, csv_path, "KXmadd.K3",
+                  data_pieces(entries), ["/M0"], 0, bench_dir, report)
+        direction("address data to CSV", work, dat_path, "KXmadd.DAT",
+                  [("KXmadd.K3", csv_data)], [], 1, bench_dir, report)
 
-        # Ten times the entries: memory must not grow with the input.
+        # Four times the entries (more than the 999 pieces of the other
+        # direction hold): memory must not grow with the input.
         big = os.path.join(work, "big.DAT")
-        body = b"".join(data_entry(e) for e in entries)
         with open(big, "wb") as f:
-            for _ in range(10):
+            for _ in range(4):
                 f.write(body)
             f.write(END + b"\r\n")
-        d = fresh_dir(work, big, "KXmadd.DAT")
-        seconds, peak = run_timed([kxcv, "--batch"], d)
-        if os.path.getsize(os.path.join(d, "KXmadd.K3")) != 10 * len(csv_data):
-            sys.exit("bench: the large conversion wrote the wrong size")
-        print("address data to CSV, %d entries (%.0f MiB): %.3f s, peak RSS %.1f MiB" % (
-            10 * ENTRIES, os.path.getsize(big) / 2**20, seconds, peak / 1024))
-        shutil.rmtree(d)
-        ok = all(r["kxcv"][0] <= 1.5 * r["floor"][0] and
-                 r["kxcv"][0] < min(r["awk"][0], r["python csv"][0]) and
-                 r["kxcv"][1] < 16 * 1024 for r in (r0, r1)) and peak < 16 * 1024
-        print("targets (within 1.5x the floor, faster than both peers, under 16 MiB):",
-              "met" if ok else "MISSED")
+        print("address data to CSV, %d entries (%.0f MiB)" % (4 * ENTRIES, os.path.getsize(big) / 2**20))
+        for way, argv, want in (("kxcv --batch", [kxcv, "--batch"], 0),
+                                ("kxcv headless", [kxcv, "--display=headless", "--keys=" + KEYS], 255)):
+            d = fresh_dir(work, big, "KXmadd.DAT")
+            t = run_timed(argv, d, want=want)
+            if os.path.getsize(os.path.join(d, "KXmadd.K3")) != 4 * len(csv_data):
+                sys.exit("bench: the large conversion wrote the wrong size")
+            shutil.rmtree(d)
+            print("  %-16s %7.3f s wall" % (way, t.wall))
+            report.below("%s peak RSS" % way, t.peak / MIB, 16, "MiB")
+
+        # Idle: the program waiting for a key in a pseudo-terminal.
+        idle = subprocess.run([os.path.join(bench_dir, "bench", "idle_cpu"), kxcv])
+        if idle.returncode != 0:
+            report.met = False
+        print("every target met" if report.met else "some target MISSED")
     finally:
         if keep:
             print("data kept in", work)
         else:
             shutil.rmtree(work)
-
+    return 0 if report.met else 1
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -1,14 +1,17 @@
 // The CPU an idle kxcv uses while it waits for a key in a real terminal, in
 // each of its ways of waiting: the menu (the keyboard BIOS's wait), a
-// message box (polling the BIOS buffer) and the line editor (polling the
-// DOS console). kxcv runs on a pseudo-terminal of 80 x 25 beside an empty
-// KXmadd.DAT; one run ends at once after reaching the state, another after
-// waiting 3 s more in it, and the difference of their CPU times (getrusage
-// of the child) over those 3 s is the idle load, as a percentage of one
-// core. The same window is also measured inside one run, from the
+// message box (polling the BIOS buffer), the line editor (polling the
+// DOS console) in a name field and the Change Drive box (the drive line,
+// which also watches the floppy drives). kxcv runs on a pseudo-terminal of
+// 80 x 25 beside an empty KXmadd.DAT; one run ends at once after reaching
+// the state, another after waiting 5 s more in it, and the difference of
+// their CPU times (getrusage of the child) over those 5 s is the idle load,
+// as a percentage of one core. The same window is also measured inside one run, from the
 // scheduler's nanosecond counts of its threads (/proc/PID/task/TID/
 // schedstat), which start-up's spread does not blur. Usage: idle_cpu
-// [KXCV] (default: the kxcv built beside this program).
+// [KXCV] (default: the kxcv built beside this program). Each state's line
+// ends in MISSED when either measure is 1% or more; the exit status is then
+// 1.
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
@@ -131,10 +134,12 @@ int main(int argc, char** argv) {
   const WaitState states[] = {
       {"the menu", "", {"q"}},
       {"a message box", "\x1b", {"y"}},          // the Quit question
-      {"the line editor", "f", {"\x1b", "q"}},  // the input name in the file-name dialog
+      {"a name field", "f", {"\x1b", "q"}},    // the input name in the file-name dialog
+      {"the Change Drive box", "f\t", {"\x1b", "\x1b", "q"}},
   };
-  constexpr double kIdle = 3.0;
-  constexpr int kRounds = 5;
+  constexpr double kIdle = 5.0;
+  constexpr double kTargetPercent = 1.0;
+  constexpr int kRounds = 3;
   int failed = 0;
   for (const WaitState& state : states) {
     std::vector<double> loads, scheduled;
@@ -153,9 +158,13 @@ int main(int argc, char** argv) {
     if (loads.empty()) continue;
     std::sort(loads.begin(), loads.end());
     std::sort(scheduled.begin(), scheduled.end());
-    std::printf("idle kxcv waiting for a key in %s: %.2f%% of a core (getrusage, median of %zu); "
-                "%.2f%% (scheduler)\n",
-                state.name, loads[loads.size() / 2], loads.size(), scheduled[scheduled.size() / 2]);
+    double load = loads[loads.size() / 2], inside = scheduled[scheduled.size() / 2];
+    bool met = load < kTargetPercent && inside < kTargetPercent;
+    if (!met) failed = 1;
+    std::printf("idle kxcv waiting for a key in %s over %.0f s: %.2f%% of a core (getrusage, median of %zu); "
+                "%.2f%% (scheduler); target < %.0f%%%s\n",
+                state.name, kIdle, load, loads.size(), inside, kTargetPercent, met ? "" : "  MISSED");
+    std::fflush(stdout);
   }
   std::filesystem::remove_all(dir);
   return failed;

@@ -98,6 +98,23 @@ TEST(InteractiveConversion, FailedConversionEndsTheProgramAndKeepsTheOldOutput) 
   }
 }
 
+// The preview is drawn only when the screen is presented during a run; a
+// box shown in the middle of it stands over the last entry taken, as if
+// the preview had followed every entry.
+TEST(InteractiveConversion, AnErrorBoxInARunStandsOverTheLastEntryTaken) {
+  TempDir dir;
+  std::vector<Entry> entries = SampleEntries(3);
+  dir.Write("KXmadd.K3", CsvFile(entries) + "bad\r\n");
+  KxcvResult r = RunHeadless(dir, "RETURN y @text:e.txt RETURN", {"/M0"});
+  ASSERT_EQ(r.exitCode, 255) << r.err;
+  ScreenText e = TextShot(dir, "e.txt");
+  EXPECT_NE(e.At(1, 13, 80).find("ＣＳＶ形式ではありません"), std::string::npos);
+  for (int field : {3, 5}) {  // Tel1 and Addr, below the box
+    std::string text = SjisToUtf8(entries[2][static_cast<size_t>(field)]);
+    EXPECT_EQ(e.At(23, 12 + 2 * field, 57).substr(0, text.size()), text) << field;
+  }
+}
+
 TEST(InteractiveConversion, MissingInputOpensTheFileDialog) {
   TempDir dir;
   // At start the dialog is open (File highlighted); ESC leaves it and eXec

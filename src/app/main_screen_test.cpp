@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "app/frames.h"
 #include "app/record_preview.h"
 #include "app/title.h"
+#include "pc98/busy.h"
 #include "screen/test_machine.h"
 #include "screen/text_screen.h"
 
@@ -255,6 +258,29 @@ TEST_F(MainScreenTest, RecordPreviewDrawsNothingInABatchRun) {
   SetText(App.Record.fields[0], "yamada");
   ShowRecordPreview();
   EXPECT_EQ(TextAt(23, 12, 4), "kept");
+}
+
+// Between presentations the entry's preview is kept, not drawn; a flush
+// draws the entry as it was kept, whatever the record holds since.
+TEST_F(MainScreenTest, EntryPreviewKeptUntilFlushed) {
+  Draw(0);
+  PutText(23, 12, "stale");
+  SetText(App.Record.fields[0], "first");
+  PreviewEntry();  // no host: nothing is presented
+  EXPECT_EQ(TextAt(23, 12, 5), "stale");
+  SetText(App.Record.fields[0], "half read");
+  FlushRecordPreview();
+  EXPECT_EQ(TextAt(23, 12, 9), "first    ");
+  PutText(23, 12, "stale");
+  FlushRecordPreview();  // nothing kept any more
+  EXPECT_EQ(TextAt(23, 12, 5), "stale");
+
+  // Due: drawn at once.
+  pc98::SetBusyHook([] {});
+  std::this_thread::sleep_for(std::chrono::milliseconds(pc98::kPresentIntervalMs + 30));
+  PreviewEntry();
+  pc98::SetBusyHook(nullptr);
+  EXPECT_EQ(TextAt(23, 12, 9), "half read");
 }
 
 TEST_F(MainScreenTest, TitleOutsideTheScreenDrawsNothing) {

@@ -6,6 +6,7 @@
 
 #include "app/app_state.h"
 #include "app/panels.h"
+#include "app/record_preview.h"
 #include "app/show_text.h"
 #include "input/keyboard.h"
 #include "msdos/standard_devices.h"
@@ -49,6 +50,7 @@ int16_t MessageBox(int left, int top, int width, const char* title, const char* 
   bool showTitleText = style >= kTitleTextStyle;
   if (showTitleText) style -= kTitleTextStyle;
   bool yesNo = (style & kYesNoStyle) != 0;
+  FlushRecordPreview();  // the screen under the box as the run left it
   if (App.BatchRun) {
     WriteBatchLine(title, text);
     // A question is answered yes and any other box as if RETURN closed it.

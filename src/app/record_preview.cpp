@@ -5,17 +5,46 @@
 
 #include "app/app_state.h"
 #include "app/show_text.h"
+#include "pc98/busy.h"
 #include "screen/text_screen.h"
 
-void ShowRecordPreview() {
-  if (App.BatchRun) return;
+namespace {
+
+AddressRecord keptRecord;
+bool kept = false;
+
+void DrawPreview(AddressRecord& record) {
   for (int p = 1; p <= kFieldCount; ++p) {
     int16_t row = static_cast<int16_t>(2 * p + 10);
     ClearRect(23, row, 79, row);
     FieldCode code = App.Sequence[static_cast<size_t>(p - 1)];
     if (code == kNullField) continue;
-    const char* field = FieldOf(App.Record, code);
+    const char* field = FieldOf(record, code);
     if (field)
       ShowText(23, row, App.TextColor, kEffectPlain, std::string_view(field, strnlen(field, kFieldBytes)));
   }
+}
+
+}  // namespace
+
+void ShowRecordPreview() {
+  if (App.BatchRun) return;
+  kept = false;
+  DrawPreview(App.Record);
+}
+
+void PreviewEntry() {
+  if (App.BatchRun) return;
+  if (pc98::PresentationDue()) {
+    ShowRecordPreview();
+    return;
+  }
+  keptRecord = App.Record;
+  kept = true;
+}
+
+void FlushRecordPreview() {
+  if (!kept) return;
+  kept = false;
+  DrawPreview(keptRecord);
 }

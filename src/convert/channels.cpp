@@ -1,6 +1,7 @@
 #include "convert/channels.h"
 
 #include <cstring>
+#include <optional>
 
 #include "convert/csv.h"
 #include "msdos/drives.h"
@@ -137,6 +138,21 @@ int ReadLine(LineBuffer& buffer, int slot, size_t& length) {
   return 0;
 }
 
+int ReadLine(std::string_view& line, int slot) {
+  FileChannel* c = Slot(slot);
+  if (c && c->stream != -1) {
+    if (std::optional<std::string_view> whole = msdos::TakeWholeLine(c->stream, lineLimit - 1)) {
+      line = *whole;
+      return 0;
+    }
+  }
+  static LineBuffer buffer;
+  size_t length = 0;
+  int result = ReadLine(buffer, slot, length);
+  line = std::string_view(buffer.data(), length);
+  return result;
+}
+
 int ReadLine(LineBuffer& buffer, int slot) {
   size_t length = 0;
   return ReadLine(buffer, slot, length);
@@ -146,7 +162,7 @@ int WriteLine(std::string_view text, int slot) {
   FileChannel* c = Slot(slot);
   if (!c || c->stream == -1) return -1;
   if (text.size() > static_cast<size_t>(lineLimit)) text = text.substr(0, static_cast<size_t>(lineLimit));
-  if (!msdos::WriteText(c->stream, text) || !msdos::WriteText(c->stream, "\n")) {
+  if (!msdos::WriteTextLine(c->stream, text)) {
     c->writeFailed = true;
     return -1;
   }

@@ -57,6 +57,9 @@ int ReadLine(LineBuffer& buffer, int slot);
 // The same, with the length of the zero-terminated text read (0 at the
 // end of the file), so the caller need not measure it again.
 int ReadLine(LineBuffer& buffer, int slot, size_t& length);
+// The same text as a view, without a copy where the file's buffer holds
+// the whole line; valid until the next read on the slot.
+int ReadLine(std::string_view& line, int slot);
 // Writes the first 1024 characters of `text` and a line end; 0, or -1.
 int WriteLine(std::string_view text, int slot);
 // The size of the open file in bytes; 0 on failure.

@@ -7,6 +7,7 @@
 #include "convert/channels.h"
 #include "convert/csv.h"
 #include "convert/data_file.h"
+#include "msdos/drives.h"
 
 namespace {
 
@@ -79,11 +80,13 @@ int ConvertEntries() {
       }
       if (NextPiece(piece) != 0) {
         CloseAllChannels(kAbort);
+        FlushRecordPreview();
         return -1;
       }
     }
-    ShowRecordPreview();
+    PreviewEntry();
   }
+  FlushRecordPreview();
   if (result == 1) {
     result = 0;
     if (App.Mode == kCsvToData && WriteLine(kEndLine, 2) != 0) result = -1;
@@ -118,7 +121,11 @@ int RunConversion() {
   // The backup keeps the first file the run replaced, the one the user
   // named when there was one; the pieces would otherwise take turns in it.
   BeginBackupSeries();
+  // A split run looks up a dozen names for every piece, all in the
+  // output's directory: one listing of it serves them.
+  msdos::BeginLookupRun();
   int result = ConvertEntries();
+  msdos::EndLookupRun();
   EndBackupSeries();
   return result;
 }

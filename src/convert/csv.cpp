@@ -17,20 +17,15 @@ void SkipBlanks(const char* line, size_t& pos) {
   while (IsBlank(line[pos])) ++pos;
 }
 
-void Append(std::string_view text) {
-  if (!text.empty()) std::memcpy(CsvLine.text.data() + CsvLine.length, text.data(), text.size());
-  CsvLine.length += text.size();
-  CsvLine.text[CsvLine.length] = '\0';
-}
-
 // Fills the field out with spaces after its first `length` bytes.
 void PadField(char* field, size_t length) {
   std::memset(field + length, ' ', kFieldBytes - length);
   field[kFieldBytes] = '\0';
 }
 
-// ParseCsvField, giving the length of the field taken too.
-int ParseField(const char* line, size_t& pos, char* field, size_t& taken) {
+// ParseCsvField over a line of `length` bytes (its terminator there),
+// giving the length of the field taken too.
+int ParseField(const char* line, size_t length, size_t& pos, char* field, size_t& taken) {
   taken = 0;
   SkipBlanks(line, pos);
   if (line[pos] == ',') ++pos;
@@ -46,7 +41,8 @@ int ParseField(const char* line, size_t& pos, char* field, size_t& taken) {
   }
   ++pos;
   size_t start = pos;
-  while (line[pos] != '"' && line[pos] != '\0') ++pos;
+  const void* quote = std::memchr(line + pos, '"', length - pos);
+  pos = quote ? static_cast<size_t>(static_cast<const char*>(quote) - line) : length;
   taken = pos - start;
   if (line[pos] == '"') ++pos;
   if (taken > kFieldBytes) taken = kFieldBytes;
@@ -64,19 +60,20 @@ void ClearCsvLine() {
 
 int ParseCsvField(const char* line, size_t& pos, char* field) {
   size_t taken = 0;
-  return ParseField(line, pos, field, taken);
+  return ParseField(line, std::strlen(line), pos, field, taken);
 }
 
 int ReadCsvEntry() {
   LineBuffer line;
-  if (ReadLine(line, 1) != 0) return 1;
+  size_t length = 0;
+  if (ReadLine(line, 1, length) != 0) return 1;
   size_t pos = 0;
   for (auto& field : App.Record.fields) PadField(field.data(), 0);
   for (FieldCode code : App.Sequence) {
     char* field = FieldOf(App.Record, code);
     if (!field) continue;  // Null takes no field from the line
     size_t taken = 0;
-    if (ParseField(line.data(), pos, field, taken) != 0) return -1;
+    if (ParseField(line.data(), length, pos, field, taken) != 0) return -1;
     PadField(field, taken);
   }
   return 0;
@@ -84,10 +81,15 @@ int ReadCsvEntry() {
 
 int AddCsvField(std::string_view text) {
   if (text.size() + CsvLine.length > static_cast<size_t>(kLineLimit)) return -1;
-  if (CsvLine.length > 0) Append(",");
-  Append("\"");
-  Append(text);
-  Append("\"");
+  // The comma, the quotes and the terminator fit in the buffer's spare bytes.
+  char* out = CsvLine.text.data() + CsvLine.length;
+  if (CsvLine.length > 0) *out++ = ',';
+  *out++ = '"';
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  out += text.size();
+  *out++ = '"';
+  *out = '\0';
+  CsvLine.length = static_cast<size_t>(out - CsvLine.text.data());
   return 0;
 }
 

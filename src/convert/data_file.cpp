@@ -1,24 +1,54 @@
 #include "convert/data_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 
 #include "convert/channels.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 int16_t PieceCount = 0;
 
+namespace {
+
+// TrimmedLength of a field's line of 48 bytes or more, its first 48:
+// where the host has the instructions, the spaces, CRs and LFs at its end
+// are found sixteen bytes at a time, without a branch per byte (a field's
+// padding differs from line to line).
+size_t TrimmedFieldLength(std::string_view line) {
+  if (line.size() < kFieldBytes) return TrimmedLength(line.data(), line.size());
+#if defined(__SSE2__)
+  static_assert(kFieldBytes == 48);
+  uint64_t kept = 0;  // bit i: byte i is not trimmed away
+  for (int i = 0; i < 3; ++i) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + 16 * i));
+    __m128i trimmed = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                   _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                                                _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+    kept |= uint64_t{~static_cast<unsigned>(_mm_movemask_epi8(trimmed)) & 0xFFFFu} << (16 * i);
+  }
+  return kept ? static_cast<size_t>(64 - std::countl_zero(kept)) : 0;
+#else
+  return TrimmedLength(line.data(), kFieldBytes);
+#endif
+}
+
+}  // namespace
+
 int ReadDataEntry() {
-  LineBuffer line;
-  size_t length = 0;
-  if (ReadLine(line, 1, length) != 0) return 1;
+  std::string_view line;
+  if (ReadLine(line, 1) != 0) return 1;
   // Any other line is the separator, whatever it holds.
-  if (std::string_view(line.data(), length).starts_with(kEndLine)) return 1;
+  if (line.starts_with(kEndLine)) return 1;
   for (auto& field : App.Record.fields) {
-    if (ReadLine(line, 1, length) != 0) return -1;
+    if (ReadLine(line, 1) != 0) return -1;
     // A line longer than a field (not written by this program) keeps its
     // first 48 bytes, so the field never holds more than its slot.
-    length = TrimmedLength(line.data(), std::min(length, kFieldBytes));
+    size_t length = TrimmedFieldLength(line);
     std::memcpy(field.data(), line.data(), length);
     field[length] = '\0';
   }

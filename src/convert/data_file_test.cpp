@@ -83,6 +83,34 @@ TEST_F(DataFileTest, FieldLinesAreTrimmedAndCut) {
   EXPECT_EQ(got, want);
 }
 
+// Every length of text before the padding, with spaces, CRs and a lone
+// LF-less CR mixed into its end, and a longer line cut at 48 first.
+TEST_F(DataFileTest, TrimsFieldsOfEveryLength) {
+  for (size_t n = 0; n <= 48; ++n) {
+    std::string text(n, 'x');
+    if (n > 0) text.back() = '\x82';  // a lead byte ends it: kept
+    std::vector<std::string> lines = {
+        Padded(text),                                   // padded to 48
+        text + " \r  \r",                               // a mix of the three
+        text + std::string(n < 48 ? 48 - n : 0, ' ') + "tail past 48",
+        text + "\t",                                    // a tab is text
+        " " + text,
+        text,
+        text + " ",
+    };
+    std::string input = kSep;
+    for (const std::string& l : lines) input += l + "\r\n";
+    Input(input);
+    ASSERT_EQ(ReadDataEntry(), 0) << n;
+    std::string tab = (text + "\t").substr(0, 48);
+    std::string lead = (" " + text).substr(0, 48);
+    while (!lead.empty() && lead.back() == ' ') lead.pop_back();
+    std::vector<std::string> want = {text, text, text, tab, lead, text, text};
+    EXPECT_EQ(Fields(), want) << n;
+    CloseChannel(kCommit, 1);
+  }
+}
+
 TEST_F(DataFileTest, TrimTrailing) {
   struct Case {
     std::string in, out;

@@ -9,11 +9,6 @@ std::string_view FieldLabel(FieldCode code) {
   return kLabels[code - 1];
 }
 
-char* FieldOf(AddressRecord& record, FieldCode code) {
-  if (code < kFirstField || code > kLastField) return nullptr;
-  return record.fields[code - 1].data();
-}
-
 int ColumnCount(const EditSequence& sequence) {
   for (int i = kFieldCount; i >= 1; --i)
     if (sequence[i - 1] != kNullField) return i;

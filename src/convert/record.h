@@ -22,8 +22,12 @@ struct AddressRecord {
   std::array<std::array<char, kFieldBytes + 1>, kFieldCount> fields{};
 };
 
-// The field of a code 1 to 7; code 8 (Null) has none.
-char* FieldOf(AddressRecord& record, FieldCode code);
+// The field of a code 1 to 7; code 8 (Null) has none. Inline: asked for
+// every field of every entry.
+inline char* FieldOf(AddressRecord& record, FieldCode code) {
+  if (code < kFirstField || code > kLastField) return nullptr;
+  return record.fields[code - 1].data();
+}
 
 // Entry i is the field carried by CSV column i + 1.
 using EditSequence = std::array<FieldCode, kFieldCount>;

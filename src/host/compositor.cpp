@@ -1,5 +1,7 @@
 #include "host/compositor.h"
 
+#include <array>
+
 #include "pc98/font.h"
 #include "pc98/memory.h"
 #include "pc98/text_cell.h"
@@ -63,15 +65,21 @@ void DrawGraphicLayer(const pc98::DisplayState& d, Image& image) {
   for (uint8_t i = 0; i < 16; ++i) colours[i] = GraphicColour(d, i);
   const auto& page = d.pages[d.shownPage & 1];
   const int planes = d.analogue ? 4 : 3;
+  // A plane byte's eight bits spread to the low bit of eight nibbles, the
+  // leftmost pixel's lowest: the four planes OR-ed together, shifted by
+  // their number, give the eight pixels' colour indexes at once.
+  static const std::array<uint32_t, 256> kSpread = [] {
+    std::array<uint32_t, 256> spread{};
+    for (int byte = 0; byte < 256; ++byte)
+      for (int bit = 0; bit < 8; ++bit)
+        if (byte & (0x80 >> bit)) spread[byte] |= uint32_t{1} << (4 * bit);
+    return spread;
+  }();
   for (int offset = 0; offset < pc98::kPlaneBytes; ++offset) {
-    uint8_t bytes[4] = {page[0][offset], page[1][offset], page[2][offset], page[3][offset]};
+    uint32_t indexes = 0;
+    for (int p = 0; p < planes; ++p) indexes |= kSpread[page[p][offset]] << p;
     Rgb* out = &image.pixels[offset * 8];
-    for (int bit = 0; bit < 8; ++bit) {
-      int shift = 7 - bit;
-      uint8_t index = 0;
-      for (int p = 0; p < planes; ++p) index |= static_cast<uint8_t>(((bytes[p] >> shift) & 1) << p);
-      out[bit] = colours[index];
-    }
+    for (int bit = 0; bit < 8; ++bit) out[bit] = colours[indexes >> (4 * bit) & 15];
   }
 }
 

@@ -64,6 +64,11 @@ struct Listing {
 };
 Listing listing;
 
+// Inside a lookup run: the listing answers for its directory, and the
+// canonical form of every directory asked about is kept.
+bool inRun = false;
+std::unordered_map<std::string, std::string> canonicalDirs;
+
 std::string Upper(std::string_view name) {
   std::string up(name);
   for (char& c : up) c = AsciiUpper(c);
@@ -97,15 +102,33 @@ bool ReadListing(const std::string& dir) {
 
 // The entry of `dir` that the DOS name `name` (UTF-8) names.
 std::optional<std::string> MatchEntry(const std::string& dir, const std::string& name) {
+  bool trusted = inRun && listing.valid && listing.dir == dir;
   struct stat st;
-  std::string exact = dir == "/" ? "/" + name : dir + "/" + name;
-  if (lstat(exact.c_str(), &st) == 0) return name;
-  bool current = listing.valid && listing.dir == dir && stat(dir.c_str(), &st) == 0 && SameStamp(st);
-  if (!current && !ReadListing(dir)) return std::nullopt;
+  if (!trusted) {
+    std::string exact = dir == "/" ? "/" + name : dir + "/" + name;
+    if (lstat(exact.c_str(), &st) == 0) return name;
+    bool current = listing.valid && listing.dir == dir && stat(dir.c_str(), &st) == 0 && SameStamp(st);
+    if (!current && !ReadListing(dir)) return std::nullopt;
+  }
   auto found = listing.names.find(Upper(name));
   if (found == listing.names.end()) return std::nullopt;
+  const std::vector<std::string>& same = found->second;
+  if (trusted && std::find(same.begin(), same.end(), name) != same.end()) return name;
   // Several names differing only in case: the same one every time.
-  return *std::min_element(found->second.begin(), found->second.end());
+  return *std::min_element(same.begin(), same.end());
+}
+
+// The canonical form of a host directory; nothing when it has none.
+std::optional<std::string> CanonicalDir(const std::string& dir) {
+  if (inRun) {
+    auto known = canonicalDirs.find(dir);
+    if (known != canonicalDirs.end()) return known->second;
+  }
+  std::unique_ptr<char, void (*)(void*)> real(realpath(dir.c_str(), nullptr), free);
+  if (!real) return std::nullopt;
+  std::string canonical(real.get());
+  if (inRun) canonicalDirs.emplace(dir, canonical);
+  return canonical;
 }
 
 std::pair<std::string, std::string> SplitHostPath(const std::string& hostPath) {
@@ -120,6 +143,9 @@ void FollowChange(const std::string& hostPath, Change change) {
   auto [dir, name] = SplitHostPath(hostPath);
   if (!listing.valid || listing.dir != dir) return;
   change(name);
+  // Inside a run the stamps are not looked at; the listing is dropped
+  // when the run ends.
+  if (inRun) return;
   struct stat st;
   if (listing.valid && stat(dir.c_str(), &st) == 0) {
     Stamp(st);
@@ -133,10 +159,9 @@ std::optional<HostPath> CanonicalEntry(std::string_view dosPath) {
   std::optional<HostPath> host = ResolvePath(dosPath);
   if (!host || host->nulDevice) return std::nullopt;
   auto [dir, name] = SplitHostPath(host->path);
-  std::unique_ptr<char, void (*)(void*)> real(realpath(dir.c_str(), nullptr), free);
-  if (!real) return host;
-  std::string canonical(real.get());
-  host->path = canonical == "/" ? "/" + name : canonical + "/" + name;
+  std::optional<std::string> canonical = CanonicalDir(dir);
+  if (!canonical) return host;
+  host->path = *canonical == "/" ? "/" + name : *canonical + "/" + name;
   return host;
 }
 
@@ -151,6 +176,21 @@ void ResetDrives() {
   drives = {};
   currentDrive = 0;
   listing = Listing{};
+  EndLookupRun();
+}
+
+void BeginLookupRun() {
+  // The run's first lookup in a directory reads it afresh: what was read
+  // before may be older than a coarse time stamp can tell.
+  listing = Listing{};
+  canonicalDirs.clear();
+  inRun = true;
+}
+
+void EndLookupRun() {
+  inRun = false;
+  listing = Listing{};
+  canonicalDirs.clear();
 }
 
 void NoteEntryAdded(const std::string& hostPath) {

@@ -45,18 +45,24 @@ TEST(Drives, ResolvePath) {
       {"C:\\X", nullptr, false},  // unmapped
       {"1:\\X", nullptr, false},
   };
-  for (const ResolveCase& c : cases) {
-    SCOPED_TRACE(c.dosPath);
-    std::optional<msdos::HostPath> r = msdos::ResolvePath(c.dosPath);
-    if (!c.hostRelative) {
-      EXPECT_FALSE(r.has_value());
-      continue;
+  // Alone, then twice inside a lookup run (the second time from the
+  // listings the first one read): the same answers.
+  for (int pass = 0; pass < 3; ++pass) {
+    if (pass == 1) msdos::BeginLookupRun();
+    for (const ResolveCase& c : cases) {
+      SCOPED_TRACE(std::string(c.dosPath) + " pass " + std::to_string(pass));
+      std::optional<msdos::HostPath> r = msdos::ResolvePath(c.dosPath);
+      if (!c.hostRelative) {
+        EXPECT_FALSE(r.has_value());
+        continue;
+      }
+      ASSERT_TRUE(r.has_value());
+      std::string root = std::string(c.dosPath).rfind("B:", 0) == 0 ? b.path() + "/ON_B" : a.path();
+      EXPECT_EQ(r->path, root + c.hostRelative);
+      EXPECT_EQ(r->exists, c.exists);
     }
-    ASSERT_TRUE(r.has_value());
-    std::string root = std::string(c.dosPath).rfind("B:", 0) == 0 ? b.path() + "/ON_B" : a.path();
-    EXPECT_EQ(r->path, root + c.hostRelative);
-    EXPECT_EQ(r->exists, c.exists);
   }
+  msdos::EndLookupRun();
 }
 
 TEST(Drives, NulDeviceInAnyDirectory) {
@@ -112,6 +118,35 @@ TEST_F(DrivesTest, NamesMatchInAnyCaseAcrossChanges) {
   EXPECT_EQ(Found("A:\\INPUT.K3"), "");
 }
 
+// Inside a lookup run the listing follows this layer's changes without
+// asking the host; another program's file made meanwhile is seen once the
+// run has ended, and the rename onto its name still fails.
+TEST_F(DrivesTest, LookupRunFollowsOwnChanges) {
+  Write("Input.K3", "x");
+  msdos::BeginLookupRun();
+  EXPECT_EQ(Found("A:\\input.k3"), "Input.K3");
+  EXPECT_EQ(Found("A:\\NEW.TXT"), "");
+  int s = msdos::OpenTextForAppending("A:\\New.Txt");
+  ASSERT_GE(s, 0);
+  msdos::CloseText(s);
+  EXPECT_EQ(Found("A:\\NEW.TXT"), "New.Txt");
+  ASSERT_TRUE(msdos::RenameFile("A:\\new.txt", "A:\\Moved.txt"));
+  EXPECT_EQ(Found("A:\\NEW.TXT"), "");
+  EXPECT_EQ(Found("A:\\moved.TXT"), "Moved.txt");
+  ASSERT_TRUE(msdos::DeleteFile("A:\\MOVED.TXT"));
+  EXPECT_EQ(Found("A:\\MOVED.TXT"), "");
+
+  Write("Other.txt", "y");
+  s = msdos::OpenTextForAppending("A:\\Made.txt");
+  ASSERT_GE(s, 0);
+  msdos::CloseText(s);
+  EXPECT_FALSE(msdos::RenameFile("A:\\Made.txt", "A:\\Other.txt"));
+  EXPECT_EQ(Read("Other.txt"), "y");
+  msdos::EndLookupRun();
+  EXPECT_EQ(Found("A:\\OTHER.TXT"), "Other.txt");
+  EXPECT_EQ(Found("A:\\MADE.TXT"), "Made.txt");
+}
+
 // Two names that differ only in case: removing one leaves the other found.
 TEST_F(DrivesTest, NamesDifferingOnlyInCase) {
   Write("a.txt", "1");
@@ -144,6 +179,11 @@ TEST_F(DrivesTest, SameHostEntry) {
       {"A:\\D\\X.bak", "A:\\NO\\X.bak", false},    {"A:\\D\\NUL", "A:\\D\\NUL", false},
   };
   for (const Case& c : cases) EXPECT_EQ(msdos::SameHostEntry(c.a, c.b), c.same) << c.a << " " << c.b;
+  // Inside a lookup run, with the canonical directories kept: the same.
+  msdos::BeginLookupRun();
+  for (int pass = 0; pass < 2; ++pass)
+    for (const Case& c : cases) EXPECT_EQ(msdos::SameHostEntry(c.a, c.b), c.same) << c.a << " " << c.b;
+  msdos::EndLookupRun();
 }
 
 }  // namespace

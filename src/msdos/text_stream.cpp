@@ -6,11 +6,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "msdos/drives.h"
 #include "msdos/failure_record.h"
@@ -23,6 +28,8 @@ namespace {
 // Large enough that a conversion costs a system call per 32 KiB, not per line.
 constexpr size_t kBufferBytes = 32 * 1024;
 constexpr char kEndOfText = 0x1A;
+// Written text handed to the disk in steps of this much (see Flush).
+constexpr size_t kStartWritingBytes = 1 << 20;
 
 struct Stream {
   bool open = false;
@@ -33,6 +40,7 @@ struct Stream {
   std::unique_ptr<char[]> buffer;
   size_t pos = 0;        // reading: next byte; writing: bytes held
   size_t end = 0;        // reading: bytes in the buffer
+  size_t unstarted = 0;  // writing: bytes written since the disk was last set to work
   std::string name;      // writing: the DOS name, for the failure record
 };
 
@@ -60,27 +68,53 @@ int Store(int fd, bool writing) {
 
 bool IsSpecial(char c) { return c == '\n' || c == '\r' || c == kEndOfText || c == '\0'; }
 
-// True when some byte of `word` is below 20h, as every special byte is.
-bool HoldsControl(uint64_t word) {
+// The high bit of each byte of `word` below 20h, as every special byte
+// is. Bytes above the first such byte may be marked wrongly (the borrow
+// runs on), never the first one, nor any byte before it.
+uint64_t ControlBytes(uint64_t word) {
   constexpr uint64_t kLow = 0x0101010101010101;
   constexpr uint64_t kHigh = 0x8080808080808080;
-  return ((word - kLow * 0x20) & ~word & kHigh) != 0;
+  return (word - kLow * 0x20) & ~word & kHigh;
 }
 
 // The number of bytes at `from`, at most `size`, before the first LF, CR,
-// 1Ah or NUL: eight at a time while they hold no control byte, one at a
-// time where they do.
+// 1Ah or NUL: many at a time, the first control byte among them found
+// from the lowest mark (bytes in memory order on a little-endian host).
 size_t OrdinaryBytes(const char* from, size_t size) {
   size_t n = 0;
-  for (;;) {
-    for (uint64_t word; n + 8 <= size; n += 8) {
-      std::memcpy(&word, from + n, sizeof word);
-      if (HoldsControl(word)) break;
+#if defined(__SSE2__)
+  // Sixteen at a time where the host has the instructions for it.
+  const __m128i kLastControl = _mm_set1_epi8(0x1F);
+  while (n + 16 <= size) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n));
+    // A byte at or below 1Fh is its own minimum with 1Fh.
+    auto controls = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, kLastControl), bytes)));
+    if (controls == 0) {
+      n += 16;
+      continue;
     }
-    for (size_t stop = std::min(n + 8, size); n < stop; ++n)
-      if (IsSpecial(from[n])) return n;
-    if (n == size) return n;
+    size_t at = n + static_cast<size_t>(std::countr_zero(controls));
+    if (IsSpecial(from[at])) return at;
+    n = at + 1;
   }
+#endif
+  if constexpr (std::endian::native == std::endian::little) {
+    while (n + 8 <= size) {
+      uint64_t word;
+      std::memcpy(&word, from + n, sizeof word);
+      uint64_t controls = ControlBytes(word);
+      if (controls == 0) {
+        n += 8;
+        continue;
+      }
+      size_t at = n + static_cast<size_t>(std::countr_zero(controls)) / 8;
+      if (IsSpecial(from[at])) return at;
+      n = at + 1;  // a tab or another control byte that is plain text
+    }
+  }
+  while (n < size && !IsSpecial(from[n])) ++n;
+  return n;
 }
 
 bool Fill(Stream& s) {
@@ -117,6 +151,15 @@ bool Flush(Stream& s) {
     }
     done += static_cast<size_t>(n);
   }
+  s.unstarted += done;
+#if defined(SYNC_FILE_RANGE_WRITE) && !defined(__EMSCRIPTEN__)
+  // The disk starts on what has been written, as the conversion goes on:
+  // the sync at the close then waits for the last part only.
+  if (s.unstarted >= kStartWritingBytes && s.fd >= 0) {
+    sync_file_range(s.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    s.unstarted = 0;
+  }
+#endif
   s.pos = 0;
   return true;
 }
@@ -193,7 +236,9 @@ int ReadTextLine(int stream, char* buffer, int count, int* textLength) {
     std::memcpy(buffer + stored, from, run);
     stored += static_cast<int>(run);
     s->pos += run;
-    if (run > 0 && buffer[stored - 1] == '\n') break;
+    // The source, not the copy: a byte read back from the copy just made
+    // waits for the copy's stores.
+    if (run > 0 && from[run - 1] == '\n') break;
     if (s->pos == s->end || stored == count) continue;
     if (s->buffer[s->pos] == kEndOfText) {
       s->ended = true;
@@ -217,6 +262,19 @@ int ReadTextLine(int stream, char* buffer, int count, int* textLength) {
   return stored;
 }
 
+std::optional<std::string_view> TakeWholeLine(int stream, int count) {
+  Stream* s = Find(stream);
+  if (!s || s->writing || count <= 0) return std::nullopt;
+  const char* from = s->buffer.get() + s->pos;
+  size_t held = s->end - s->pos;
+  size_t text = OrdinaryBytes(from, std::min(held, static_cast<size_t>(count)));
+  if (text + 1 >= held || from[text] != '\r' || from[text + 1] != '\n' ||
+      text >= static_cast<size_t>(count))
+    return std::nullopt;
+  s->pos += text + 2;
+  return std::string_view(from, text);
+}
+
 bool WriteText(int stream, std::string_view text) {
   Stream* s = Find(stream);
   if (!s || !s->writing || s->failed) return false;
@@ -236,6 +294,20 @@ bool WriteText(int stream, std::string_view text) {
       text.remove_prefix(1);
     }
   }
+  return true;
+}
+
+bool WriteTextLine(int stream, std::string_view text) {
+  Stream* s = Find(stream);
+  if (!s || !s->writing || s->failed) return false;
+  // The common line: no line feed inside, and room for it and its CR LF.
+  bool plain = text.empty() || !std::memchr(text.data(), '\n', text.size());
+  if (!plain || s->pos + text.size() + 2 > kBufferBytes) return WriteText(stream, text) && WriteText(stream, "\n");
+  char* out = s->buffer.get() + s->pos;
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  out[text.size()] = '\r';
+  out[text.size() + 1] = '\n';
+  s->pos += text.size() + 2;
   return true;
 }
 

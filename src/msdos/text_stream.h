@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace msdos {
@@ -33,9 +34,18 @@ int OpenTextForAppending(std::string_view dosPath);
 // read as zero-terminated text: the characters before the first NUL
 // byte, or all of them when there is none.
 int ReadTextLine(int stream, char* buffer, int count, int* textLength = nullptr);
+// The next line in place, when the buffer holds all of it as plain text
+// ended by CR LF (no NUL, CR or 1Ah before that) and it is shorter than
+// `count`: its characters without the line end, valid until the next
+// read, the stream moved past it. Nothing otherwise, the stream unmoved,
+// for ReadTextLine to read it. What ReadTextLine would store, uncopied.
+std::optional<std::string_view> TakeWholeLine(int stream, int count);
+
 // Writes `text`; false when it failed now or any earlier write on the
 // stream failed (nothing more is written then).
 bool WriteText(int stream, std::string_view text);
+// WriteText of `text` and a line feed: a line of a conversion in one call.
+bool WriteTextLine(int stream, std::string_view text);
 
 // Moves to the end; the position there (the file's size), or -1.
 int64_t SeekTextEnd(int stream);

@@ -131,6 +131,27 @@ TEST_F(TextStreamTest, FindsEachSpecialByteAtEveryPlace) {
   }
 }
 
+// Other control bytes (a tab, 01h, 1Fh) are text wherever they stand,
+// also right before a special byte.
+TEST_F(TextStreamTest, OtherControlBytesAreText) {
+  for (size_t at = 0; at < 40; ++at) {
+    std::string head(at, 'x');
+    std::string line = head + "\t\x01" + head + "\x1F";
+    Write("T.TXT", line + "\r\n" + line + std::string(1, '\0') + "\r\n");
+    int s = msdos::OpenTextForReading("A:\\T.TXT");
+    ASSERT_GE(s, 0);
+    char buffer[256];
+    int length = -1;
+    int n = msdos::ReadTextLine(s, buffer, 256, &length);
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(n)), line + "\n") << at;
+    EXPECT_EQ(length, n);
+    n = msdos::ReadTextLine(s, buffer, 256, &length);
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(n)), line + std::string(1, '\0') + "\n") << at;
+    EXPECT_EQ(length, static_cast<int>(line.size()));
+    EXPECT_TRUE(msdos::CloseText(s));
+  }
+}
+
 TEST_F(TextStreamTest, WritesLineFeedsAsCrLfAndAppends) {
   std::string text;
   for (int i = 0; i < 20000; ++i) text += std::string(static_cast<size_t>(i % 9), 'z') + "\n";
@@ -149,6 +170,57 @@ TEST_F(TextStreamTest, WritesLineFeedsAsCrLfAndAppends) {
   EXPECT_TRUE(Exists("NEW.TXT"));
   EXPECT_TRUE(msdos::CloseText(s));
   EXPECT_EQ(Read("NEW.TXT"), "");
+}
+
+// A line taken in place is what ReadTextLine reads, and a line it cannot
+// take (another line end, a NUL, 1Ah, too long, across the buffer's end)
+// is left for ReadTextLine: both ways read the same lines.
+TEST_F(TextStreamTest, TakesWholeLinesAsReadTextLineReadsThem) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) {
+    std::string line(static_cast<size_t>(i * 7 % 70), static_cast<char>('a' + i % 26));
+    const char* ends[] = {"\r\n", "\r\n", "\n", "\r", "\r\r\n"};
+    if (i % 11 == 0 && !line.empty()) line[line.size() / 2] = '\0';
+    text += line + ends[i % 5];
+  }
+  text += "last\x1A after";
+  Write("T.TXT", text);
+  auto read = [&](bool take) {
+    std::vector<std::string> lines;
+    int s = msdos::OpenTextForReading("A:\\T.TXT");
+    EXPECT_GE(s, 0);
+    char buffer[64];
+    for (;;) {
+      if (std::optional<std::string_view> whole = take ? msdos::TakeWholeLine(s, 64) : std::nullopt) {
+        lines.push_back(std::string(*whole) + "\n");
+        continue;
+      }
+      int n = msdos::ReadTextLine(s, buffer, 64);
+      if (n == 0) break;
+      lines.emplace_back(buffer, static_cast<size_t>(n));
+    }
+    msdos::CloseText(s);
+    return lines;
+  };
+  std::vector<std::string> plain = read(false);
+  EXPECT_GT(plain.size(), 2500u);  // a lone CR is no line end
+  EXPECT_EQ(read(true), plain);
+}
+
+// A line and its line end in one call: the same bytes as writing the
+// two, across buffer boundaries and with line feeds inside a line.
+TEST_F(TextStreamTest, WritesLinesInOneCall) {
+  int s = msdos::OpenTextForAppending("A:\\LINES.TXT");
+  ASSERT_GE(s, 0);
+  std::string want;
+  for (int i = 0; i < 5000; ++i) {
+    std::string line = std::string(static_cast<size_t>(i % 61), 'a' + i % 26) + (i % 7 == 0 ? "\nmore" : "");
+    EXPECT_TRUE(msdos::WriteTextLine(s, line));
+    for (char c : line + "\n") want += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  }
+  EXPECT_TRUE(msdos::CloseText(s));
+  EXPECT_EQ(Read("LINES.TXT"), want);
+  EXPECT_FALSE(msdos::WriteTextLine(s, "closed"));
 }
 
 TEST_F(TextStreamTest, SizeBySeekingToTheEndAndBack) {

@@ -1,5 +1,7 @@
 #include "pc98/busy.h"
 
+#include <time.h>
+
 #include <chrono>
 
 namespace pc98 {
@@ -15,11 +17,27 @@ BusyState& State() {
   return state;
 }
 
+// The steady clock to a few milliseconds, read in a fraction of the time:
+// a conversion asks after every entry.
+std::chrono::steady_clock::time_point CoarseNow() {
+#if defined(CLOCK_MONOTONIC_COARSE)
+  timespec t;
+  if (clock_gettime(CLOCK_MONOTONIC_COARSE, &t) == 0)
+    return std::chrono::steady_clock::time_point(std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec));
+#endif
+  return std::chrono::steady_clock::now();
+}
+
 }  // namespace
 
 void SetBusyHook(BusyHook hook) {
   State().hook = std::move(hook);
   State().last = std::chrono::steady_clock::now();
+}
+
+bool PresentationDue() {
+  const BusyState& s = State();
+  return s.hook && CoarseNow() - s.last >= std::chrono::milliseconds(kPresentIntervalMs);
 }
 
 void Busy() {

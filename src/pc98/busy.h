@@ -12,5 +12,9 @@ constexpr int kPresentIntervalMs = 16;
 using BusyHook = std::function<void()>;
 void SetBusyHook(BusyHook hook);
 void Busy();
+// Whether the next Busy() hands over: work only the screen shows (the
+// record preview after every entry of a conversion) is drawn then. False
+// without a hook.
+bool PresentationDue();
 
 }  // namespace pc98

@@ -1,13 +1,17 @@
 #include "pc98/font.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <set>
-#include <unordered_map>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "pc98/byte_charset.h"
 #include "pc98/charset.h"
@@ -27,7 +31,9 @@ struct Font {
   bool loaded = false;
   bool ok = false;
   std::string error;
-  std::unordered_map<char32_t, Glyph> glyphs;
+  // By code, ascending, one glyph a code: a sorted array is half the
+  // memory of a hash map of 57 000 glyphs and quicker to fill.
+  std::vector<std::pair<char32_t, Glyph>> glyphs;
 };
 
 Font& TheFont() {
@@ -35,17 +41,39 @@ Font& TheFont() {
   return font;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
+// The value of each byte as a hex digit, -1 for any other byte: the file
+// is 3.6 million digits.
+constexpr std::array<int8_t, 256> kHexDigits = [] {
+  std::array<int8_t, 256> digits{};
+  for (int c = 0; c < 256; ++c)
+    digits[c] = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+  return digits;
+}();
+
+int HexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
+
+// The byte two hex digits stand for, by the two characters in memory
+// order; -1 when either is no digit. 128 KiB that halve the font's reading.
+const std::array<int16_t, 65536>& HexPairs() {
+  static const auto pairs = [] {
+    auto table = std::make_unique<std::array<int16_t, 65536>>();
+    for (int first = 0; first < 256; ++first)
+      for (int second = 0; second < 256; ++second) {
+        int hi = kHexDigits[first], lo = kHexDigits[second];
+        uint8_t bytes[2] = {static_cast<uint8_t>(first), static_cast<uint8_t>(second)};
+        uint16_t key;
+        std::memcpy(&key, bytes, sizeof key);
+        (*table)[key] = static_cast<int16_t>(hi < 0 || lo < 0 ? -1 : hi * 16 + lo);
+      }
+    return table;
+  }();
+  return *pairs;
 }
 
 // "XXXX:HEX..." with 32 hex digits (8 wide) or 64 (16 wide).
-bool ParseLine(const std::string& line, char32_t& code, Glyph& glyph) {
+bool ParseLine(std::string_view line, char32_t& code, Glyph& glyph) {
   size_t colon = line.find(':');
-  if (colon == std::string::npos || colon == 0 || colon > 6) return false;
+  if (colon == std::string_view::npos || colon == 0 || colon > 6) return false;
   code = 0;
   for (size_t i = 0; i < colon; ++i) {
     int d = HexDigit(line[i]);
@@ -56,22 +84,20 @@ bool ParseLine(const std::string& line, char32_t& code, Glyph& glyph) {
   while (!hex.empty() && (hex.back() == '\r' || hex.back() == ' ')) hex.remove_suffix(1);
   if (hex.size() != 32 && hex.size() != 64) return false;
   glyph.wide = hex.size() == 64;
+  const std::array<int16_t, 65536>& pairs = HexPairs();
   for (size_t i = 0; i < hex.size() / 2; ++i) {
-    int hi = HexDigit(hex[2 * i]), lo = HexDigit(hex[2 * i + 1]);
-    if (hi < 0 || lo < 0) return false;
-    glyph.rows[i] = static_cast<uint8_t>(hi * 16 + lo);
+    uint16_t key;
+    std::memcpy(&key, hex.data() + 2 * i, sizeof key);
+    int byte = pairs[key];
+    if (byte < 0) return false;
+    glyph.rows[i] = static_cast<uint8_t>(byte);
   }
   return true;
 }
 
-bool IsPacked(const std::string& data) {
-  return data.size() >= sizeof kPackedFontMagic &&
-         std::equal(kPackedFontMagic, kPackedFontMagic + sizeof kPackedFontMagic, data.begin());
-}
-
-// The glyphs of a packed file; a glyph cut short ends them.
+// The glyphs of a packed file after its magic; a glyph cut short ends them.
 void ReadPacked(const std::string& data, Font& font) {
-  size_t at = sizeof kPackedFontMagic;
+  size_t at = 0;
   auto byte = [&](size_t i) { return static_cast<uint8_t>(data[i]); };
   while (data.size() - at >= 4) {
     char32_t code = byte(at) | (char32_t{byte(at + 1)} << 8) | (char32_t{byte(at + 2)} << 16);
@@ -82,7 +108,7 @@ void ReadPacked(const std::string& data, Font& font) {
     if (data.size() - at < size) break;
     std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(at), size, glyph.rows.begin());
     at += size;
-    font.glyphs[code] = glyph;
+    font.glyphs.emplace_back(code, glyph);
   }
 }
 
@@ -98,20 +124,46 @@ const Font& LoadedFont() {
                  " (it comes with the Debian package unifont)";
     return font;
   }
-  std::string data(std::istreambuf_iterator<char>(in), {});
-  if (IsPacked(data)) {
-    ReadPacked(data, font);
+  char32_t code;
+  Glyph glyph;
+  font.glyphs.reserve(1 << 16);
+  char magic[sizeof kPackedFontMagic] = {};
+  in.read(magic, sizeof magic);
+  if (in.gcount() == sizeof magic && std::equal(magic, magic + sizeof magic, kPackedFontMagic)) {
+    ReadPacked(std::string(std::istreambuf_iterator<char>(in), {}), font);
   } else {
-    std::string line;
-    char32_t code;
-    Glyph glyph;
-    for (size_t at = 0; at < data.size();) {
-      size_t end = std::min(data.find('\n', at), data.size());
-      line.assign(data, at, end - at);
-      if (ParseLine(line, code, glyph)) font.glyphs[code] = glyph;
-      at = end + 1;
+    in.clear();
+    in.seekg(0);
+    auto take = [&](std::string_view line) {
+      if (ParseLine(line, code, glyph)) font.glyphs.emplace_back(code, glyph);
+    };
+    // Read in blocks, the lines parsed where they lie; a line cut by a
+    // block's end is put together first.
+    std::vector<char> block(64 * 1024);
+    std::string cut;
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+      std::string_view data(block.data(), static_cast<size_t>(in.gcount()));
+      size_t start = 0;
+      for (size_t end; (end = data.find('\n', start)) != std::string_view::npos; start = end + 1) {
+        if (cut.empty()) {
+          take(data.substr(start, end - start));
+        } else {
+          take(cut.append(data.substr(start, end - start)));
+          cut.clear();
+        }
+      }
+      cut.append(data.substr(start));
     }
+    if (!cut.empty()) take(cut);
   }
+  // The file is in code order; should it not be, the order is made, and of
+  // several glyphs for one code the last one counts.
+  auto byCode = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (!std::is_sorted(font.glyphs.begin(), font.glyphs.end(), byCode))
+    std::stable_sort(font.glyphs.begin(), font.glyphs.end(), byCode);
+  auto last = std::unique(font.glyphs.rbegin(), font.glyphs.rend(),
+                          [](const auto& a, const auto& b) { return a.first == b.first; });
+  font.glyphs.erase(font.glyphs.begin(), last.base());
   if (font.glyphs.empty()) {
     font.error = "the font file " + font.path + " holds no glyphs";
     return font;
@@ -122,8 +174,9 @@ const Font& LoadedFont() {
 
 const Glyph* FindGlyph(char32_t code) {
   const Font& font = LoadedFont();
-  auto it = font.glyphs.find(code);
-  return it == font.glyphs.end() ? nullptr : &it->second;
+  auto it = std::lower_bound(font.glyphs.begin(), font.glyphs.end(), code,
+                             [](const auto& entry, char32_t c) { return entry.first < c; });
+  return it == font.glyphs.end() || it->first != code ? nullptr : &it->second;
 }
 
 // The first code point of UTF-8 text, if any.
@@ -188,9 +241,9 @@ std::string PackedFont() {
   if (!font.ok) return {};
   std::string out(kPackedFontMagic, sizeof kPackedFontMagic);
   for (char32_t code : ServedCodePoints()) {
-    auto it = font.glyphs.find(code);
-    if (it == font.glyphs.end()) continue;
-    const Glyph& g = it->second;
+    const Glyph* found = FindGlyph(code);
+    if (!found) continue;
+    const Glyph& g = *found;
     out += static_cast<char>(code & 0xFF);
     out += static_cast<char>((code >> 8) & 0xFF);
     out += static_cast<char>((code >> 16) & 0xFF);

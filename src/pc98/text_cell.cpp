@@ -1,6 +1,9 @@
 #include "pc98/text_cell.h"
 
+#include <array>
+#include <bitset>
 #include <optional>
+#include <string>
 
 #include "pc98/byte_charset.h"
 #include "pc98/charset.h"
@@ -40,9 +43,23 @@ void JisToSjis(uint8_t j1, uint8_t j2, uint8_t& s1, uint8_t& s2) {
 }
 
 std::string JisText(uint8_t j1, uint8_t j2) {
-  uint8_t s[2];
-  JisToSjis(j1, j2, s[0], s[1]);
-  return SjisToUtf8(std::string_view(reinterpret_cast<char*>(s), 2)).value_or("");
+  auto convert = [&] {
+    uint8_t s[2];
+    JisToSjis(j1, j2, s[0], s[1]);
+    return SjisToUtf8(std::string_view(reinterpret_cast<char*>(s), 2)).value_or("");
+  };
+  if (!IsJisByte(j1) || !IsJisByte(j2)) return convert();
+  // Each code converted once: every frame of the terminal asks for the
+  // characters on the screen, and its font for all of them.
+  constexpr size_t kCodes = 94 * 94;
+  static std::array<std::string, kCodes> known;
+  static std::bitset<kCodes> converted;
+  size_t at = static_cast<size_t>(j1 - 0x21) * 94 + static_cast<size_t>(j2 - 0x21);
+  if (!converted[at]) {
+    known[at] = convert();
+    converted[at] = true;
+  }
+  return known[at];
 }
 
 // Row 29h holds the ASCII half, row 2Ah the katakana half (A1h on), row 2Bh

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "host/terminal/bit_count.h"
+
 namespace host {
 namespace {
 
@@ -17,7 +19,7 @@ struct Mask {
   Mask operator~() const { return {{~half[0], ~half[1]}}; }
   Mask operator|(const Mask& o) const { return {{half[0] | o.half[0], half[1] | o.half[1]}}; }
   bool At(int x, int y) const { return (half[y / 8] >> ((y % 8) * 8 + x)) & 1; }
-  int Count() const { return std::popcount(half[0]) + std::popcount(half[1]); }
+  int Count() const { return BitCount(half[0]) + BitCount(half[1]); }
 };
 
 struct Symbol {
@@ -238,29 +240,43 @@ SymbolCell ChooseSymbol(const Image& image, int col, int row, SymbolSet set) {
     if (Stands(c.rgb, main)) line = line | c.where;
   const int lineCount = line.Count();
 
-  auto cost = [&](const Symbol* s, Rgb fg, Rgb bg) {
-    long total = 0;
+  // What a symbol's cost takes from its shape alone, counted once per
+  // symbol rather than once for every pair of colours tried with it.
+  struct Fit {
+    const Symbol* symbol;
+    size_t asFg;         // where in `covered` its count for each colour begins
+    long lostIfStands;   // the line lost when fg stands off bg
+    long lostOtherwise;  // ... when it does not: no line is shown
+  };
+  std::vector<int> covered;  // per fit, per colour: the colour's pixels its shape covers
+  auto lost = [&](const Mask& shown, const Mask& exact) {
+    long total = kLostPixel * (line & ~exact).Count();
+    if ((line & ~shown).Count() * 5 > lineCount) total += kLostCell;
+    return total;
+  };
+  auto fitOf = [&](const Symbol* s) {
     const Mask shape = s ? s->shape : Mask{};
-    for (const Colour& c : colours) {
-      int asFg = (c.where & shape).Count();
-      total += asFg * Distance(c.rgb, fg) + (c.count - asFg) * Distance(c.rgb, bg);
-    }
+    Fit fit{s, covered.size(), 0, lost(Mask{}, Mask{})};
+    for (const Colour& c : colours) covered.push_back((c.where & shape).Count());
     // The line the symbol shows: the side with fewer pixels, when its
     // colour stands off the other's (the first pixel's side wins a tie).
     int fgPixels = shape.Count();
     bool fgMain = fgPixels > 64 || (fgPixels == 64 && shape.At(0, 0));
-    Mask shown, exact;
-    if (s && Stands(fg, bg)) {
-      shown = fgMain ? s->nearRest : s->nearShape;
-      exact = fgMain ? ~shape : shape;
+    fit.lostIfStands = s ? lost(fgMain ? s->nearRest : s->nearShape, fgMain ? ~shape : shape) : fit.lostOtherwise;
+    return fit;
+  };
+  auto cost = [&](const Fit& fit, Rgb fg, Rgb bg) {
+    long total = 0;
+    for (size_t i = 0; i < colours.size(); ++i) {
+      const Colour& c = colours[i];
+      int asFg = covered[fit.asFg + i];
+      total += asFg * Distance(c.rgb, fg) + (c.count - asFg) * Distance(c.rgb, bg);
     }
-    total += kLostPixel * (line & ~exact).Count();
-    if ((line & ~shown).Count() * 5 > lineCount) total += kLostCell;
-    return total;
+    return total + (fit.symbol && Stands(fg, bg) ? fit.lostIfStands : fit.lostOtherwise);
   };
 
   SymbolCell best{" ", main, main};
-  long bestCost = cost(nullptr, main, main);
+  long bestCost = cost(fitOf(nullptr), main, main);
   std::vector<Rgb> candidates;
   for (size_t i = 0; i < std::min(colours.size(), kPairColours); ++i) candidates.push_back(colours[i].rgb);
   // A line of several colours (a stroke and its shadow) may do better in
@@ -275,17 +291,37 @@ SymbolCell ChooseSymbol(const Image& image, int col, int row, SymbolSet set) {
   if (lineColours >= 2)
     candidates.push_back({static_cast<uint8_t>(r / lineCount), static_cast<uint8_t>(g / lineCount),
                           static_cast<uint8_t>(b / lineCount)});
+  std::vector<Fit> fits;
+  fits.reserve(Symbols().size());
+  covered.reserve((Symbols().size() + 1) * colours.size());
+  for (const Symbol& s : Symbols())
+    if (set == SymbolSet::LinuxConsole ? s.console : s.full) fits.push_back(fitOf(&s));
+  // For a pair, cost(fit, fg, bg) is the same sum regrouped: every pixel
+  // at its distance to bg, plus the covered ones' difference to fg.
+  std::vector<int> toFg(2 * colours.size());
   for (size_t i = 0; i < candidates.size(); ++i) {
     for (size_t j = i + 1; j < candidates.size(); ++j) {
       Rgb a = candidates[i], b = candidates[j];
-      for (const Symbol& s : Symbols()) {
-        if (!(set == SymbolSet::LinuxConsole ? s.console : s.full)) continue;
+      long base[2] = {0, 0};
+      bool stands[2];
+      for (int flip = 0; flip < 2; ++flip) {
+        Rgb fg = flip ? b : a, bg = flip ? a : b;
+        stands[flip] = Stands(fg, bg);
+        for (size_t k = 0; k < colours.size(); ++k) {
+          base[flip] += long{colours[k].count} * Distance(colours[k].rgb, bg);
+          toFg[flip * colours.size() + k] = Distance(colours[k].rgb, fg) - Distance(colours[k].rgb, bg);
+        }
+      }
+      for (const Fit& fit : fits) {
         for (int flip = 0; flip < 2; ++flip) {
           Rgb fg = flip ? b : a, bg = flip ? a : b;
-          long c = cost(&s, fg, bg);
+          long c = base[flip] + (stands[flip] ? fit.lostIfStands : fit.lostOtherwise);
+          const int* cover = &covered[fit.asFg];
+          const int* differs = &toFg[flip * colours.size()];
+          for (size_t k = 0; k < colours.size(); ++k) c += long{cover[k]} * differs[k];
           if (c < bestCost) {
             bestCost = c;
-            best = {s.text, fg, bg};
+            best = {fit.symbol->text, fg, bg};
           }
         }
       }

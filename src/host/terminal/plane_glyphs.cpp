@@ -4,9 +4,11 @@
 #include <array>
 #include <bit>
 #include <bitset>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
+#include "host/terminal/bit_count.h"
 #include "pc98/text_cell.h"
 
 namespace host {
@@ -22,7 +24,11 @@ uint16_t PatternRow(const pc98::Pattern16& p, int y) { return static_cast<uint16
 
 int PixelsOf(const pc98::Pattern16& p) {
   int n = 0;
-  for (uint8_t b : p) n += std::popcount(b);
+  for (size_t i = 0; i < p.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p.data() + i, sizeof word);
+    n += BitCount(word);
+  }
   return n;
 }
 
@@ -42,13 +48,17 @@ pc98::Pattern16 Bold(const pc98::Pattern16& p) {
 // A pattern that fills its bounding box: a bar, a dash or a block, as a
 // frame's line or a lamp may be.
 bool IsRectangle(const pc98::Pattern16& p) {
-  int top = kGlyphSize, bottom = -1, left = kGlyphSize, right = -1;
-  for (int y = 0; y < kGlyphSize; ++y)
-    for (int x = 0; x < kGlyphSize; ++x)
-      if (PatternRow(p, y) >> (15 - x) & 1) {
-        top = std::min(top, y), bottom = std::max(bottom, y);
-        left = std::min(left, x), right = std::max(right, x);
-      }
+  int top = kGlyphSize, bottom = -1;
+  unsigned columns = 0;  // every row OR-ed: bit 15 is column 0
+  for (int y = 0; y < kGlyphSize; ++y) {
+    uint16_t row = PatternRow(p, y);
+    if (row == 0) continue;
+    top = std::min(top, y), bottom = y;
+    columns |= row;
+  }
+  if (columns == 0) return false;
+  int left = std::countl_zero(static_cast<uint16_t>(columns));
+  int right = 15 - std::countr_zero(static_cast<uint16_t>(columns));
   return PixelsOf(p) == (bottom - top + 1) * (right - left + 1);
 }
 
@@ -63,10 +73,21 @@ struct ColumnsHash {
 };
 
 Columns ColumnsOf(const pc98::Pattern16& p) {
-  Columns columns{};
-  for (int y = 0; y < kGlyphSize; ++y)
-    for (int x = 0; x < kGlyphSize; ++x)
-      if (PatternRow(p, y) >> (15 - x) & 1) columns[x] = static_cast<uint16_t>(columns[x] | 1 << y);
+  // The 16 x 16 bit matrix transposed by swapping ever smaller blocks
+  // (Hacker's Delight's transpose), the rows taken bottom up so that row y
+  // lands in bit y.
+  std::array<unsigned, kGlyphSize> a;
+  for (int k = 0; k < kGlyphSize; ++k) a[k] = PatternRow(p, kGlyphSize - 1 - k);
+  unsigned mask = 0x00FF;
+  for (int j = 8; j != 0; j >>= 1, mask ^= mask << j) {
+    for (int k = 0; k < kGlyphSize; k = (k + j + 1) & ~j) {
+      unsigned t = (a[k] ^ (a[k + j] >> j)) & mask;
+      a[k] ^= t;
+      a[k + j] ^= t << j;
+    }
+  }
+  Columns columns;
+  for (int x = 0; x < kGlyphSize; ++x) columns[x] = static_cast<uint16_t>(a[x]);
   return columns;
 }
 
@@ -107,26 +128,41 @@ const Font& TheFont() {
 }  // namespace
 
 std::vector<PlaneGlyph> FindPlaneGlyphs(const Image& layer) {
+  std::vector<PlaneGlyph> found;
+  for (int row = 0; row < kRows; ++row) {
+    std::vector<PlaneGlyph> inRow = FindPlaneGlyphs(layer, row);
+    found.insert(found.end(), std::make_move_iterator(inRow.begin()), std::make_move_iterator(inRow.end()));
+  }
+  return found;
+}
+
+std::vector<PlaneGlyph> FindPlaneGlyphs(const Image& layer, int row) {
   const Font& font = TheFont();
   std::vector<PlaneGlyph> found;
   std::vector<Rgb> colours;
   std::vector<std::vector<uint16_t>> columns;  // per colour, per pixel column: bit y set where it has it
-  for (int row = 0; row < kRows; ++row) {
+  {
     int top = row * kCellHeight;
     colours.clear();
     columns.clear();
-    size_t last = 0;
     for (int y = 0; y < kGlyphSize; ++y) {
+      const Rgb* line = &layer.at(0, top + y);
+      const auto bit = static_cast<uint16_t>(1 << y);
+      // The columns of the colour met last: runs of one colour are the rule.
+      uint16_t* into = nullptr;
+      Rgb current;
       for (int x = 0; x < kScreenWidth; ++x) {
-        const Rgb& p = layer.at(x, top + y);
-        if (last >= colours.size() || !(colours[last] == p)) {
-          last = std::find(colours.begin(), colours.end(), p) - colours.begin();
-          if (last == colours.size()) {
+        const Rgb& p = line[x];
+        if (!into || !(current == p)) {
+          size_t at = std::find(colours.begin(), colours.end(), p) - colours.begin();
+          if (at == colours.size()) {
             colours.push_back(p);
             columns.emplace_back(kScreenWidth, 0);
           }
+          into = columns[at].data();  // stays put when `columns` grows
+          current = p;
         }
-        columns[last][x] = static_cast<uint16_t>(columns[last][x] | 1 << y);
+        into[x] = static_cast<uint16_t>(into[x] | bit);
       }
     }
     std::vector<PlaneGlyph> inRow;
@@ -135,9 +171,9 @@ std::vector<PlaneGlyph> FindPlaneGlyphs(const Image& layer) {
       // The window's left edge, in the first cell of its pair; its pixel
       // count kept as it slides.
       int pixels = 0;
-      for (int i = 0; i < kGlyphSize; ++i) pixels += std::popcount(bits[i]);
+      for (int i = 0; i < kGlyphSize; ++i) pixels += BitCount(bits[i]);
       for (int left = 0; left + kGlyphSize <= kScreenWidth; ++left) {
-        if (left > 0) pixels += std::popcount(bits[left + kGlyphSize - 1]) - std::popcount(bits[left - 1]);
+        if (left > 0) pixels += BitCount(bits[left + kGlyphSize - 1]) - BitCount(bits[left - 1]);
         if (pixels < kMinPixels || !font.counts[pixels]) continue;
         Columns window;
         std::copy_n(bits.begin() + left, kGlyphSize, window.begin());

@@ -22,6 +22,8 @@ struct PlaneGlyph {
 // The characters drawn on `layer`, left to right in each row; none share
 // a cell.
 std::vector<PlaneGlyph> FindPlaneGlyphs(const Image& layer);
+// Those of one text row, 0 to 24: the band of pixels it covers.
+std::vector<PlaneGlyph> FindPlaneGlyphs(const Image& layer, int row);
 
 // The plain pattern of the character with UTF-8 text `text` (a space after
 // it allowed); null when the font has no such character.

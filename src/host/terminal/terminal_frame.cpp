@@ -1,5 +1,8 @@
 #include "host/terminal/terminal_frame.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -43,16 +46,27 @@ GraphicCells::GraphicCells(SymbolSet set) : set_(set), cells_(kCols * kRows), ma
 
 void GraphicCells::Update(const Image& image) {
   if (image.pixels == last_) return;
+  // The rows whose band of pixels is as it was: a box changes a few.
+  const size_t band = static_cast<size_t>(kScreenWidth) * kCellHeight;
+  std::array<bool, kRows> sameBand{};
+  for (int row = 0; row < kRows && last_.size() == image.pixels.size(); ++row) {
+    auto from = image.pixels.begin() + static_cast<std::ptrdiff_t>(row * band);
+    sameBand[row] = std::equal(from, from + static_cast<std::ptrdiff_t>(band),
+                               last_.begin() + static_cast<std::ptrdiff_t>(row * band));
+  }
   last_ = image.pixels;
-  // Frames and rules repeat: a cell seen before is chosen once.
-  std::unordered_map<std::string, std::pair<TermCell, Rgb>> seen;
+  // Frames and rules repeat: a cell seen before is chosen once. The
+  // choices are kept for later layers, within a bound on their number.
+  constexpr size_t kSeenLimit = 1024;  // some 0.5 MiB; a screen has a few hundred
+  if (seen_.size() > kSeenLimit) seen_.clear();
   std::string key(kCellWidth * kCellHeight * sizeof(Rgb), '\0');
   for (int row = 0; row < kRows; ++row) {
+    if (sameBand[row]) continue;  // its cells are as they were chosen
     for (int col = 0; col < kCols; ++col) {
       for (int y = 0; y < kCellHeight; ++y)
         std::memcpy(&key[y * kCellWidth * sizeof(Rgb)], &image.at(col * kCellWidth, row * kCellHeight + y),
                     kCellWidth * sizeof(Rgb));
-      auto [it, added] = seen.try_emplace(key);
+      auto [it, added] = seen_.try_emplace(key);
       if (added) {
         SymbolCell s = ChooseSymbol(image, col, row, set_);
         it->second = {TermCell{s.text, s.fg, s.bg}, MainColour(image, col, row)};
@@ -61,13 +75,44 @@ void GraphicCells::Update(const Image& image) {
       mains_[row * kCols + col] = it->second.second;
     }
   }
-  glyphs_ = FindPlaneGlyphs(image);
+  // The characters of a row whose band is as it was are those found there
+  // before.
+  std::vector<PlaneGlyph> glyphs;
+  for (int row = 0; row < kRows; ++row) {
+    if (sameBand[row]) {
+      for (const PlaneGlyph& g : glyphs_)
+        if (g.row == row) glyphs.push_back(g);
+    } else {
+      std::vector<PlaneGlyph> found = FindPlaneGlyphs(image, row);
+      glyphs.insert(glyphs.end(), found.begin(), found.end());
+    }
+  }
+  glyphs_ = std::move(glyphs);
+}
+
+bool GraphicCells::SameSource(const pc98::DisplayState& display) {
+  std::vector<uint8_t> head = {display.graphicOn, display.analogue};
+  for (const pc98::PaletteLevels& p : display.palette) head.insert(head.end(), {p.red, p.green, p.blue});
+  head.insert(head.end(), display.digital.begin(), display.digital.end());
+  const auto& page = display.pages[display.shownPage & 1];
+  const size_t size = head.size() + page.size() * pc98::kPlaneBytes;
+  bool same = source_.size() == size && std::equal(head.begin(), head.end(), source_.begin());
+  for (size_t p = 0; same && p < page.size(); ++p)
+    same = std::memcmp(source_.data() + head.size() + p * pc98::kPlaneBytes, page[p].data(), pc98::kPlaneBytes) == 0;
+  if (same) return true;
+  source_ = std::move(head);
+  for (const pc98::Plane& plane : page) source_.insert(source_.end(), plane.begin(), plane.end());
+  return false;
 }
 
 TermFrame BuildFrame(const pc98::DisplayState& display, GraphicCells& graphics) {
-  Image layer;
-  DrawGraphicLayer(display, layer);
-  graphics.Update(layer);
+  // During long work only the text changes: the graphic layer is drawn
+  // again only from a changed source.
+  if (!graphics.SameSource(display)) {
+    Image layer;
+    DrawGraphicLayer(display, layer);
+    graphics.Update(layer);
+  }
   TermFrame frame;
   frame.cells = graphics.cells();
   std::vector<bool> textCells(kCols * kRows);  // a text glyph drawn there

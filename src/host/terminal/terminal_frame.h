@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/compositor.h"
@@ -38,6 +39,10 @@ class GraphicCells {
   // The cells for the graphic layer `image`, and each cell's main colour
   // (the one most of its pixels have).
   void Update(const Image& image);
+  // Whether the graphic layer of `display` is drawn from what it was drawn
+  // from last time (the shown page's planes, the palette, the mode); what
+  // it is drawn from is kept for the next time.
+  bool SameSource(const pc98::DisplayState& display);
   const std::vector<TermCell>& cells() const { return cells_; }
   const std::vector<Rgb>& mains() const { return mains_; }
   const std::vector<PlaneGlyph>& glyphs() const { return glyphs_; }
@@ -48,6 +53,10 @@ class GraphicCells {
   std::vector<TermCell> cells_;
   std::vector<Rgb> mains_;
   std::vector<PlaneGlyph> glyphs_;
+  // Cells chosen before, by their pixels, kept from one layer to the next:
+  // a box drawn over a screen leaves most of its cells as they were.
+  std::unordered_map<std::string, std::pair<TermCell, Rgb>> seen_;
+  std::vector<uint8_t> source_;  // empty before the first layer
 };
 
 // The frame of the machine's display now: text cells with a visible glyph
