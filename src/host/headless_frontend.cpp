@@ -1,5 +1,3 @@
-#include <cstdio>
-
 #include "host/frontend.h"
 #include "host/script_feeder.h"
 
@@ -11,18 +9,7 @@ class HeadlessFrontend : public Frontend {
   HeadlessFrontend(KeyScript script, SnapshotWriter snapshots)
       : feeder_(std::move(script), std::move(snapshots)) {}
 
-  bool WaitForInput() override {
-    switch (feeder_.Feed()) {
-      case ScriptFeeder::Result::Typed:
-        return true;
-      case ScriptFeeder::Result::Done:
-        return false;
-      case ScriptFeeder::Result::Failed:
-        break;
-    }
-    std::fprintf(stderr, "kxcv: %s\n", feeder_.error().c_str());
-    std::exit(2);
-  }
+  bool WaitForInput() override { return TypeScriptKey(feeder_, *this); }
 
  private:
   ScriptFeeder feeder_;

@@ -1,5 +1,9 @@
 #include "host/script_feeder.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/frontend.h"
 #include "msdos/console.h"
 #include "pc98/keyboard_bios.h"
 
@@ -39,6 +43,21 @@ ScriptFeeder::Result ScriptFeeder::Feed() {
     return Result::Typed;
   }
   return Result::Done;
+}
+
+bool TypeScriptKey(ScriptFeeder& feeder, Frontend& frontend) {
+  if (feeder.done()) return false;
+  switch (feeder.Feed()) {
+    case ScriptFeeder::Result::Typed:
+      return true;
+    case ScriptFeeder::Result::Done:
+      return false;
+    case ScriptFeeder::Result::Failed:
+      break;
+  }
+  frontend.Close();
+  std::fprintf(stderr, "kxcv: %s\n", feeder.error().c_str());
+  std::exit(2);
 }
 
 }  // namespace host

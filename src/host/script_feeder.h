@@ -10,6 +10,8 @@
 
 namespace host {
 
+class Frontend;
+
 class ScriptFeeder {
  public:
   // Writes a snapshot into a host file; an error text, empty when written.
@@ -33,5 +35,10 @@ class ScriptFeeder {
   size_t textPos_ = 0;  // within the text of step next_
   std::string error_;
 };
+
+// A frontend's turn for the script: true when it typed a key, false when
+// the script has none left. A snapshot that cannot be written ends the run
+// (exit 2, its error on stderr) after `frontend` left its device as found.
+bool TypeScriptKey(ScriptFeeder& feeder, Frontend& frontend);
 
 }  // namespace host

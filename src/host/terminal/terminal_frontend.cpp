@@ -184,18 +184,7 @@ class TerminalFrontend : public Frontend {
 
   bool WaitForInput() override {
     Present(false);
-    if (!feeder_.done()) {
-      switch (feeder_.Feed()) {
-        case ScriptFeeder::Result::Typed:
-          return true;
-        case ScriptFeeder::Result::Done:
-          break;
-        case ScriptFeeder::Result::Failed:
-          Close();
-          std::fprintf(stderr, "kxcv: %s\n", feeder_.error().c_str());
-          std::exit(2);
-      }
-    }
+    if (TypeScriptKey(feeder_, *this)) return true;
     return ReadTerminal();
   }
 

@@ -73,17 +73,7 @@ class WebFrontend : public Frontend {
  private:
   // The script's keys first, then the page's.
   bool TypeNext() {
-    if (!feeder_.done()) {
-      switch (feeder_.Feed()) {
-        case ScriptFeeder::Result::Typed:
-          return true;
-        case ScriptFeeder::Result::Done:
-          break;
-        case ScriptFeeder::Result::Failed:
-          std::fprintf(stderr, "kxcv: %s\n", feeder_.error().c_str());
-          std::exit(2);
-      }
-    }
+    if (TypeScriptKey(feeder_, *this)) return true;
     return PageKeys().TypeNext();
   }
 

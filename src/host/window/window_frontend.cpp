@@ -108,18 +108,7 @@ class WindowFrontend : public Frontend {
   bool WaitForInput() override {
     Present();
     EndIfClosed();
-    if (!feeder_.done()) {
-      switch (feeder_.Feed()) {
-        case ScriptFeeder::Result::Typed:
-          return true;
-        case ScriptFeeder::Result::Done:
-          break;
-        case ScriptFeeder::Result::Failed:
-          Close();
-          std::fprintf(stderr, "kxcv: %s\n", feeder_.error().c_str());
-          std::exit(2);
-      }
-    }
+    if (TypeScriptKey(feeder_, *this)) return true;
     if (queue_.TypeNext()) return true;
     // Sleeps in the desktop's connection until an event comes, or a hand-
     // over has passed, or a picture held back is due; then takes what
