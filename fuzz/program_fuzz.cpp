@@ -10,6 +10,8 @@
 // would be fuzzed blind at a few dozen runs a second. The host's ways out
 // of the process (keys ran out, a break key getting through) throw back
 // here instead. A hang is libFuzzer's -timeout.
+#include <sanitizer/common_interface_defs.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -52,10 +54,12 @@ const TempDir& Root() {
   return root;
 }
 
+// Reported as the sanitizers report, so that the line reaches the fuzzer's
+// log also while the program's error output is closed off.
 [[noreturn]] void Fail(const std::string& what, const ProgramKeys& keys) {
-  std::fprintf(stderr, "program_fuzz: %s\n  keys:", what.c_str());
-  for (const std::string& script : keys.scripts) std::fprintf(stderr, " [%s]", script.c_str());
-  std::fprintf(stderr, "\n");
+  std::string line = "program_fuzz: " + what + "; keys:";
+  for (const std::string& script : keys.scripts) line += " [" + script + "]";
+  __sanitizer_report_error_summary(line.c_str());
   std::abort();
 }
 

@@ -204,15 +204,19 @@ std::string CheckProgramDrives(const TreeFiles& before, const TreeFiles& after, 
 
   // A CSV output has as many lines as some address data file (then or now)
   // has entries, or some CSV file lines (converted there and back).
-  std::set<int> counts;
-  auto countsOf = [&]() -> const std::set<int>& {
+  // Counted only when a CSV output needs it; a file is never its own proof.
+  std::vector<std::pair<std::string, int>> counts;
+  auto counted = [&](const std::string& self, int lines) {
     if (counts.empty())
       for (const TreeFiles* tree : {&before, &after})
         for (const auto& [name, entry] : *tree) {
-          counts.insert(DataEntryCount(entry.bytes));
-          counts.insert(LineCount(entry.bytes));
+          std::string owner = tree == &after ? name : "";
+          counts.emplace_back(owner, DataEntryCount(entry.bytes));
+          counts.emplace_back(owner, LineCount(entry.bytes));
         }
-    return counts;
+    for (const auto& [owner, count] : counts)
+      if (count == lines && owner != self) return true;
+    return false;
   };
   std::set<std::string> lowerNames;
   for (const auto& [name, entry] : after) lowerNames.insert(Lower(name));
@@ -239,7 +243,7 @@ std::string CheckProgramDrives(const TreeFiles& before, const TreeFiles& after, 
       continue;
     }
     bool complete = IsCompleteDataFile(entry.bytes) ||
-                    (IsProgramCsv(entry.bytes) && countsOf().count(LineCount(entry.bytes)));
+                    (IsProgramCsv(entry.bytes) && counted(name, LineCount(entry.bytes)));
     if (EndsWith(name, "bak")) {
       if (!complete && !earlier(entry.bytes))
         return name + ": a backup that holds neither an earlier file nor a conversion";

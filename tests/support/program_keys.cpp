@@ -31,8 +31,8 @@ ProgramKeys DecodeProgramKeys(std::string_view bytes) {
   if (bytes.empty()) return keys;
   unsigned char first = static_cast<unsigned char>(bytes[0]);
   static const std::vector<std::string> kArgs[] = {
-      {}, {"/M0"}, {"/M1"}, {"/G"}, {"/M0", "/F", "BIG.K3", "/T", "B:OUT.DAT"}, {"/@"}, {"/D", "/G"},
-      {"/M1", "/F", "A:\\SUB.X\\IN.CSV", "/T", "KXmadd.$$$"}};
+      {}, {"/M0"}, {"/M1"}, {"/G"}, {"/M0", "/FBIG.K3", "/TB:OUT.DAT"}, {"/@"}, {"/D", "/G", "/F"},
+      {"/M1", "-fA:\\SUB.X\\IN.CSV", "-tKXmadd.$$$"}};
   ProgramRunSetup& setup = keys.setup;
   setup.programArgs = kArgs[first & 7];
   if (first & 0x08) setup.environment.push_back("VEZ_ADD=A:\\DATA");
