@@ -21,7 +21,9 @@ constexpr std::string_view kTokens[] = {
     "\"B:DISK.DAT\"", "\"B:\\\\DISK.K3\"", "\"B:NEW.DAT\"", "\"C:CD.DAT\"", "\"E:\\\\OUT.K3\"",
     "\"D:X.DAT\"", "\"NUL\"", "\"\\\\DATA\\\\\"", "\"..\\\\..\\\\UP.K3\"", "\"KXmadd.$$$\"",
     "\"kxmadd.bak\"", "\"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.K3\"", "\"ｱｲｳ\"", "\"漢字.K3\"",
-    "\"A:\"", "\"B:\"", kDiskChange};
+    "\"A:\"", "\"B:\"",
+    // 47 characters without an extension: no room for a piece's number.
+    "\"A:\\\\ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQR\"", kDiskChange};
 
 }  // namespace
 
