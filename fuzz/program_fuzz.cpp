@@ -12,6 +12,8 @@
 // here instead. A hang is libFuzzer's -timeout.
 #include <sanitizer/common_interface_defs.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +95,9 @@ class Typist {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   unsetenv("KXCV_DRIVES");
+  // The drives in memory where there is room: every run writes them afresh
+  // and the program syncs each file it commits, a third of a run on disk.
+  if (!std::getenv("TMPDIR") && access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
   std::string error;
   pc98::LoadFont(error);  // without it the glyphs are blank; the program runs the same
   return 0;

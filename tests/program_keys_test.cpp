@@ -81,7 +81,8 @@ TEST(ProgramKeys, EverySeedEndsAndLeavesTheFilesWhole) {
 }
 
 // The seeds reach what they are named for: a conversion replaces the
-// default CSV output, and one of 170 entries leaves two pieces on B:.
+// default CSV output, one of 170 entries leaves two pieces on B:, and the
+// way out ends the program.
 TEST(ProgramKeys, SeedsConvert) {
   TempDir root;
   ASSERT_EQ(RunKeys(root, DecodeProgramKeys(ReadBytes(fs::path(KXCV_PROGRAM_FUZZ_CORPUS) / "convert_to_csv"))), 255);
@@ -93,6 +94,10 @@ TEST(ProgramKeys, SeedsConvert) {
   RunKeys(pieces, DecodeProgramKeys(ReadBytes(fs::path(KXCV_PROGRAM_FUZZ_CORPUS) / "convert_big_to_pieces")));
   EXPECT_TRUE(IsCompleteDataFile(pieces.Read("b/OUT.DAT")));
   EXPECT_TRUE(IsCompleteDataFile(pieces.Read("b/OUT.001")));
+
+  // ESC y after the keys ends the program from inside a dialog.
+  TempDir out;
+  EXPECT_EQ(RunKeys(out, DecodeProgramKeys(ReadBytes(fs::path(KXCV_PROGRAM_FUZZ_CORPUS) / "way_out_of_a_dialog"))), 255);
 }
 
 TEST(ProgramKeys, BytesBecomeTokensAndDiskChanges) {
@@ -104,6 +109,19 @@ TEST(ProgramKeys, BytesBecomeTokensAndDiskChanges) {
   EXPECT_EQ(keys.scripts[1], "ESC RETURN");
   EXPECT_EQ(JoinedScript(keys), "RETURN y ESC RETURN");
   EXPECT_EQ(DecodeProgramKeys(std::string{'\x68'}).setup.memoryKib, 40u);
+  ProgramKeys ended = DecodeProgramKeys(std::string{'\x80', 3});
+  EXPECT_EQ(ended.scripts.back().substr(0, 15), "ESC ESC y ESC y");
+}
+
+// Each key token is one the key-script parser takes.
+TEST(ProgramKeys, EveryByteIsAKeyScript) {
+  std::string bytes(1, '\x80');
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  TempDir dir;
+  dir.Write("KXmadd.DAT", "");
+  KxcvRun run{dir.path(), {"--display=headless", "--keys=" + JoinedScript(DecodeProgramKeys(bytes)), "--dump-startup"}, {}, ""};
+  KxcvResult r = RunKxcv(run);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
 // The checks find each fault they are for.

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr std::string_view kDiskChange = "";
+constexpr int kWayOutRounds = 8;
 
 // Keys appear more than once where the program reacts to them most, so
 // that a random walk reaches the dialogs and the conversions.
@@ -51,6 +52,10 @@ ProgramKeys DecodeProgramKeys(std::string_view bytes) {
     if (!script.empty()) script += ' ';
     script += token;
   }
+  // A way out after the keys, so that more runs end as the user ends them:
+  // ESC closes every box and field, y answers the Quit question.
+  if (first & 0x80)
+    for (int i = 0; i < kWayOutRounds; ++i) keys.scripts.back() += keys.scripts.back().empty() ? "ESC y" : " ESC y";
   return keys;
 }
 

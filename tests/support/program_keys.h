@@ -1,5 +1,6 @@
 // Random bytes turned into a run of the whole program: the first byte
-// picks the command line, the environment and the memory; each further
+// picks the command line, the environment, the memory and whether ESC y
+// follows the keys a few times (which ends the program); each further
 // byte one key-script token among the keys the program reacts to (menu
 // letters, arrows, RETURN, ESC, y/n, TAB, function and CTRL keys) and
 // texts (file names on every drive, kana, kanji), or a change of the
