@@ -7,18 +7,20 @@
 //
 // The program runs in this process, not as a child: the fuzzer's coverage
 // guidance sees only its own process, and a binary started per input
-// would be fuzzed blind at a few dozen runs a second. The host's ways out
+// would be fuzzed blind and ten times slower (start-up and the font each
+// time). The host's ways out
 // of the process (keys ran out, a break key getting through) throw back
 // here instead. A hang is libFuzzer's -timeout.
 #include <sanitizer/common_interface_defs.h>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/app_state.h"
@@ -66,7 +68,8 @@ const TempDir& Root() {
 }
 
 // Types the scripts one after the other, changing the floppy disk between
-// them (a hand-over without a key, as when the host waited in vain).
+// them: a hand-over without a key, which takes as long as the host waits
+// in vain, so that the drives are looked at again.
 class Typist {
  public:
   explicit Typist(const ProgramKeys& keys) {
@@ -81,6 +84,7 @@ class Typist {
       if (feeders_[at_].Feed() == host::ScriptFeeder::Result::Typed) return true;
       if (++at_ == feeders_.size()) break;
       ToggleFloppyDisk(Root().path());
+      std::this_thread::sleep_for(std::chrono::milliseconds(pc98::kHandOverMs));
       return true;
     }
     return false;

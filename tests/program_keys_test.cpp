@@ -101,7 +101,7 @@ TEST(ProgramKeys, SeedsConvert) {
 }
 
 TEST(ProgramKeys, BytesBecomeTokensAndDiskChanges) {
-  std::string bytes = {'\x04', 0, 28, 100, 3, 101};  // RETURN y | ESC RETURN (101 wraps to 0)
+  std::string bytes = {'\x04', 0, 28, 101, 3, 102};  // RETURN y | ESC RETURN (102 wraps to 0)
   ProgramKeys keys = DecodeProgramKeys(bytes);
   EXPECT_EQ(keys.setup.programArgs, (std::vector<std::string>{"/M0", "/FBIG.K3", "/TB:OUT.DAT"}));
   ASSERT_EQ(keys.scripts.size(), 2u);

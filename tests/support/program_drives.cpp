@@ -117,6 +117,10 @@ void MakeProgramDrives(const std::string& root) {
   fs::path b = fs::path(root) / kFloppyDir;
   Put(b / "DISK.DAT", DataFile(SampleEntries(2, 60)));
   Put(b / "DISK.K3", CsvFile(SampleEntries(2, 70)));
+  // Shared settings on the floppy (KXDEF): text frames, key clicks, colours
+  // that clash; the program's own file beside it.
+  Put(b / "KX.def", "G-\r\n  B+ ;clicks\r\nNORMAL_COLOR 6\r\nSYSTEM_COLOR\t6\r\nLINE_COLOR 17\r\n");
+  Put(a / "KXCV.def", ";the program's own\r\nWIN_TITLE 3\r\nBACK_COLOR_R 15\r\n");
   Put(fs::path(root) / "c" / "CD.DAT", DataFile(SampleEntries(1, 80)));
   fs::create_directories(fs::path(root) / "e");
   Put(fs::path(root) / "canary.txt", "beside the drives\n");

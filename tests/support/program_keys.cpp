@@ -23,6 +23,8 @@ constexpr std::string_view kTokens[] = {
     "\"D:X.DAT\"", "\"NUL\"", "\"\\\\DATA\\\\\"", "\"..\\\\..\\\\UP.K3\"", "\"KXmadd.$$$\"",
     "\"kxmadd.bak\"", "\"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.K3\"", "\"ｱｲｳ\"", "\"漢字.K3\"",
     "\"A:\"", "\"B:\"",
+    // Kanji whose second byte is a backslash.
+    "\"表ソ.K3\"",
     // 47 characters without an extension: no room for a piece's number.
     "\"A:\\\\ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQR\"", kDiskChange};
 
@@ -39,7 +41,7 @@ ProgramKeys DecodeProgramKeys(std::string_view bytes) {
   ProgramRunSetup& setup = keys.setup;
   setup.programArgs = kArgs[first & 7];
   if (first & 0x08) setup.environment.push_back("VEZ_ADD=A:\\DATA");
-  if (first & 0x10) setup.environment.push_back("KXDEF=B:\\");
+  if (first & 0x10) setup.environment.push_back("KXDEF=B:\\KX.def");
   // Little memory: the pop-ups cannot save what they cover.
   if ((first & 0x60) == 0x60) setup.memoryKib = 40;
   for (char c : bytes.substr(1)) {
