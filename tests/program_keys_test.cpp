@@ -163,6 +163,12 @@ TEST(ProgramDrives, ChecksFindWhatARunMustNotLeave) {
   TreeFiles lost = before;
   lost.erase("a/NOEND.DAT");
   EXPECT_NE(CheckProgramDrives(before, lost, false), "");
+  // A backup gives way only to a commit of its base.
+  TreeFiles backupLost = before;
+  backupLost.erase("a/KXmadd.bak");
+  EXPECT_NE(CheckProgramDrives(before, backupLost, false), "");
+  backupLost["a/KXmadd.K3"].bytes = CsvFile(SampleEntries(3));
+  EXPECT_EQ(CheckProgramDrives(before, backupLost, false), "");
   TreeFiles renamed = before;
   renamed["a/kxmadd.k3"] = renamed["a/KXmadd.K3"];
   renamed.erase("a/KXmadd.K3");

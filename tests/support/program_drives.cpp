@@ -233,8 +233,26 @@ std::string CheckProgramDrives(const TreeFiles& before, const TreeFiles& after, 
     return false;
   };
 
+  // Whether a file of the base (the path up to its last ".") was committed:
+  // it changed or appeared.
+  auto committed = [&](const std::string& base) {
+    for (const auto& [name, entry] : after) {
+      if (name.back() == '/' || EndsWith(name, "$$$") || EndsWith(name, "bak")) continue;
+      if (Lower(name).rfind(base, 0) != 0) continue;
+      auto old = before.find(name);
+      if (old == before.end() || old->second.bytes != entry.bytes) return true;
+    }
+    return false;
+  };
   for (const auto& [name, entry] : before) {
-    if (name.back() == '/' || after.count(name) || EndsWith(name, "$$$") || EndsWith(name, "bak")) continue;
+    if (name.back() == '/' || after.count(name) || EndsWith(name, "$$$")) continue;
+    // A backup gives way only to a new one, made by a commit of its base.
+    size_t dot = name.rfind('.');
+    if (EndsWith(name, "bak")) {
+      if (dot != std::string::npos && !committed(Lower(name.substr(0, dot + 1))))
+        return name + ": a backup vanished, and nothing was committed in its place";
+      continue;
+    }
     // A file replaced under the name as typed, in other letters.
     if (!lowerNames.count(Lower(name))) return name + " vanished";
   }
