@@ -169,6 +169,10 @@ TEST(ProgramDrives, ChecksFindWhatARunMustNotLeave) {
   EXPECT_NE(CheckProgramDrives(before, backupLost, false), "");
   backupLost["a/KXmadd.K3"].bytes = CsvFile(SampleEntries(3));
   EXPECT_EQ(CheckProgramDrives(before, backupLost, false), "");
+  TreeFiles backupAsOutput = before;  // the output named kxmadd.bak
+  backupAsOutput.erase("a/KXmadd.bak");
+  backupAsOutput["a/kxmadd.bak"].bytes = CsvFile(SampleEntries(3));
+  EXPECT_EQ(CheckProgramDrives(before, backupAsOutput, false), "");
   TreeFiles renamed = before;
   renamed["a/kxmadd.k3"] = renamed["a/KXmadd.K3"];
   renamed.erase("a/KXmadd.K3");

@@ -246,9 +246,11 @@ std::string CheckProgramDrives(const TreeFiles& before, const TreeFiles& after, 
   };
   for (const auto& [name, entry] : before) {
     if (name.back() == '/' || after.count(name) || EndsWith(name, "$$$")) continue;
-    // A backup gives way only to a new one, made by a commit of its base.
+    // A backup gives way only to a new one, made by a commit of its base,
+    // or to an output of its own name.
     size_t dot = name.rfind('.');
     if (EndsWith(name, "bak")) {
+      if (lowerNames.count(Lower(name))) continue;
       if (dot != std::string::npos && !committed(Lower(name.substr(0, dot + 1))))
         return name + ": a backup vanished, and nothing was committed in its place";
       continue;
