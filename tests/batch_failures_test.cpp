@@ -133,6 +133,24 @@ TEST(BatchFailures, OutputIsADirectory) {
   }
 }
 
+// An output named as its own temporary file (X.$$$): the commit would have
+// moved the new text aside over the old backup and then lost both. Refused
+// before anything is made, deleted or renamed.
+TEST(BatchFailures, OutputNamedAsItsOwnTemporary) {
+  for (std::string mode : {"/M0", "/M1"}) {
+    TempDir dir;
+    dir.Write("KXmadd.DAT", DataFile(SampleEntries(2)));
+    dir.Write("KXmadd.K3", CsvFile(SampleEntries(2)));
+    dir.Write("OUT.$$$", kOld);
+    dir.Write("OUT.bak", "old backup\r\n");
+    std::vector<std::string> before = Listing(dir);
+    KxcvResult r = RunKxcv({dir.path(), {"--batch", mode, "/TOUT.$$$"}, {}, ""});
+    EXPECT_EQ(r.exitCode, 1) << mode;
+    EXPECT_EQ(r.err, Box("出力ファイルが作成できません")) << mode;
+    EXPECT_EQ(Listing(dir), before) << mode;
+  }
+}
+
 // An output whose temporary or backup name is the input: opening would
 // delete the input as a stale temporary file, committing would delete it
 // as the old backup. Refused before anything is made, in any case of the

@@ -75,6 +75,10 @@ int OpenChannel(const char* name, uint8_t kind, int slot) {
   int stream = -1;
   if (kind == kReplaceKind) {
     std::string temporary = SiblingName(named ? name : "", "$$$");
+    // A name that is its own temporary name (X.$$$) cannot be replaced
+    // through it: the commit would move the new text aside as the backup,
+    // deleting the old backup, and then lose it. Nothing is touched.
+    if (named && temporary == name) return kTemporaryFailed;
     if (named) {
       RemoveFile(temporary);
       stream = msdos::OpenTextForAppending(temporary);

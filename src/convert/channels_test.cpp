@@ -103,6 +103,20 @@ TEST_F(ChannelsTest, AbortLeavesTheNamedFileAsItWas) {
   EXPECT_FALSE(Exists("X.bak"));
 }
 
+TEST_F(ChannelsTest, NameThatIsItsOwnTemporaryIsRefused) {
+  Write("OUT.$$$", "old temporary\r\n");
+  Write("OUT.bak", "old backup\r\n");
+  for (const char* name : {"A:\\OUT.$$$", "OUT.$$$"}) {
+    EXPECT_EQ(OpenChannel(name, kReplaceKind, 2), kTemporaryFailed) << name;
+    EXPECT_EQ(CloseChannel(kCommit, 2), 0);  // nothing open
+  }
+  EXPECT_EQ(Read("OUT.$$$"), "old temporary\r\n");
+  EXPECT_EQ(Read("OUT.bak"), "old backup\r\n");
+  // Only the whole name counts: OUT$$$ has the temporary OUT$$$$$$.
+  EXPECT_EQ(Replace("A:\\OUT$$$", {"new"}), 0);
+  EXPECT_EQ(Read("OUT$$$"), "new\r\n");
+}
+
 TEST_F(ChannelsTest, NameWithoutExtension) {
   Write("OUT", "old\r\n");
   ASSERT_EQ(OpenChannel("A:\\OUT", kReplaceKind, 2), kOpened);
