@@ -157,6 +157,12 @@ int ReadLine(std::string_view& line, int slot) {
   return result;
 }
 
+int TakeLines(std::string_view* lines, int most, int slot) {
+  FileChannel* c = Slot(slot);
+  if (!c || c->stream == -1) return 0;
+  return msdos::TakeWholeLines(c->stream, lineLimit - 1, lines, most);
+}
+
 int ReadLine(LineBuffer& buffer, int slot) {
   size_t length = 0;
   return ReadLine(buffer, slot, length);

@@ -60,6 +60,11 @@ int ReadLine(LineBuffer& buffer, int slot, size_t& length);
 // The same text as a view, without a copy where the file's buffer holds
 // the whole line; valid until the next read on the slot.
 int ReadLine(std::string_view& line, int slot);
+// Up to `most` next lines in place, as ReadLine would give them, stopping
+// at the first line the file's buffer does not hold whole: the number
+// taken (0 too at the end of the file), valid until the next read on the
+// slot. The rest are for ReadLine.
+int TakeLines(std::string_view* lines, int most, int slot);
 // Writes the first 1024 characters of `text` and a line end; 0, or -1.
 int WriteLine(std::string_view text, int slot);
 // The size of the open file in bytes; 0 on failure.

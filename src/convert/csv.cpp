@@ -1,11 +1,17 @@
 #include "convert/csv.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "app/app_state.h"
 #include "app/message_box.h"
 #include "app/message_texts.h"
 #include "convert/channels.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 CsvLineBuffer CsvLine;
 
@@ -48,6 +54,41 @@ int ParseField(const char* line, size_t length, size_t& pos, char* field, size_t
   if (taken > kFieldBytes) taken = kFieldBytes;
   std::memcpy(field, line + start, taken);
   field[taken] = '\0';
+  return 0;
+}
+
+// strlen of a field in its 49-byte slot: where the host has the
+// instructions, the terminator is looked for in the first 48 bytes
+// sixteen at a time, with no loop per byte (fields are written by the
+// hundred thousand).
+size_t FieldLength(const char* field) {
+#if defined(__SSE2__)
+  static_assert(kFieldBytes == 48);
+  uint64_t nuls = uint64_t{field[kFieldBytes] == '\0'} << kFieldBytes;
+  for (int i = 0; i < 3; ++i) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + 16 * i));
+    nuls |= uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())))}
+            << (16 * i);
+  }
+  if (nuls != 0) return static_cast<size_t>(std::countr_zero(nuls));
+#endif
+  return std::strlen(field);
+}
+
+// AddCsvField of a field in its 49-byte slot: where the line has room
+// for a whole slot, all 48 bytes are copied (a copy of fixed size, with
+// no call), and the closing quote put after the text.
+int AddSlotField(const char* field) {
+  size_t length = FieldLength(field);
+  if (CsvLine.length + kFieldBytes + 4 > CsvLine.text.size()) return AddCsvField(std::string_view(field, length));
+  char* out = CsvLine.text.data() + CsvLine.length;
+  if (CsvLine.length > 0) *out++ = ',';
+  *out++ = '"';
+  std::memcpy(out, field, kFieldBytes);
+  out += length;
+  *out++ = '"';
+  *out = '\0';
+  CsvLine.length = static_cast<size_t>(out - CsvLine.text.data());
   return 0;
 }
 
@@ -102,7 +143,7 @@ int FlushCsvLine(int slot) {
 int WriteCsvEntry() {
   for (int i = 0; i < App.ColumnCount && i < kFieldCount; ++i) {
     const char* field = FieldOf(App.Record, App.Sequence[static_cast<size_t>(i)]);
-    if (AddCsvField(field ? std::string_view(field) : std::string_view()) != 0) return -1;
+    if ((field ? AddSlotField(field) : AddCsvField({})) != 0) return -1;
   }
   return FlushCsvLine(2) != 0 ? -1 : 0;
 }

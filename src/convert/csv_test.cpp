@@ -1,5 +1,7 @@
 #include "convert/csv.h"
 
+#include <cstring>
+
 #include "convert/convert_test_support.h"
 
 namespace {
@@ -88,6 +90,49 @@ TEST_F(CsvTest, WritesColumnsUpToTheColumnCount) {
     EXPECT_EQ(CsvLine.length, 0u);
     EXPECT_EQ(CommittedOutput(), c.line + "\r\n");
     TearDown();
+  }
+}
+
+// Fields of every length, each with stale bytes after its terminator
+// that never reach the line.
+TEST_F(CsvTest, WritesFieldsOfEveryLength) {
+  for (size_t n = 0; n <= kFieldBytes; ++n) {
+    SetUp();
+    App.Sequence = kStartSequence;
+    App.ColumnCount = kFieldCount;
+    std::string line;
+    for (size_t f = 0; f < kFieldCount; ++f) {
+      auto& slot = App.Record.fields[f];
+      size_t length = (n + f * 7) % (kFieldBytes + 1);
+      char c = static_cast<char>('a' + f);
+      slot.fill('Z');
+      std::memset(slot.data(), c, length);
+      slot[length] = '\0';
+      line += std::string(f > 0 ? "," : "") + "\"" + std::string(length, c) + "\"";
+    }
+    OpenOutputFile();
+    EXPECT_EQ(WriteCsvEntry(), 0);
+    EXPECT_EQ(CommittedOutput(), line + "\r\n") << n;
+    TearDown();
+  }
+}
+
+// A line already near the limit takes the record's fields as AddCsvField
+// takes them, up to the first that would pass the limit.
+TEST_F(CsvTest, RecordFieldsKeepTheLineLimit) {
+  App.Sequence = kStartSequence;
+  App.ColumnCount = kFieldCount;
+  SetFields({std::string(48, 'r'), std::string(48, 'n'), "p", std::string(47, 't'), "", "a", "o"});
+  for (size_t used : {850, 930, 960, 975, 977, 990, 1000, 1021}) {
+    ClearCsvLine();
+    ASSERT_EQ(AddCsvField(std::string(used - 2, 'u')), 0);
+    for (auto& field : App.Record.fields)
+      if (AddCsvField(field.data()) != 0) break;
+    std::string want(CsvLine.text.data(), CsvLine.length);
+    ClearCsvLine();
+    ASSERT_EQ(AddCsvField(std::string(used - 2, 'u')), 0);
+    EXPECT_EQ(WriteCsvEntry(), -1);  // refused, or nothing open on channel 2
+    EXPECT_EQ(std::string(CsvLine.text.data(), CsvLine.length), want) << used;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "convert/data_file.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -37,20 +38,55 @@ size_t TrimmedFieldLength(std::string_view line) {
 #endif
 }
 
+// Stores a field line in its slot: the line's first 48 bytes at most
+// without their trailing spaces, CRs and LFs, then zeros to the slot's
+// end. Where the host has the instructions, a line of 48 bytes or more
+// goes in sixteen bytes at a time, its cut made by a mask: no copy of a
+// varying length, and the CSV writer reads the slot back in stores of
+// the width it loads.
+void StoreField(char* field, std::string_view line) {
+  size_t length = TrimmedFieldLength(line);
+#if defined(__SSE2__)
+  if (line.size() >= kFieldBytes) {
+    const __m128i kIndex = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m128i cut = _mm_set1_epi8(static_cast<char>(length));
+    for (int i = 0; i < 3; ++i) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + 16 * i));
+      __m128i kept = _mm_cmplt_epi8(_mm_add_epi8(kIndex, _mm_set1_epi8(static_cast<char>(16 * i))), cut);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(field + 16 * i), _mm_and_si128(bytes, kept));
+    }
+    field[kFieldBytes] = '\0';
+    return;
+  }
+#endif
+  std::memcpy(field, line.data(), length);
+  std::memset(field + length, 0, kFieldBytes + 1 - length);
+}
+
 }  // namespace
 
 int ReadDataEntry() {
+  // The separator and the seven field lines, in place where the buffer
+  // holds them whole (one call for them all); the rest read one by one,
+  // each after the lines before it are used (a read may refill the buffer).
+  constexpr int kEntryLines = 1 + kFieldCount;
+  // Static: a local array of views would be cleared for every entry.
+  static std::array<std::string_view, kEntryLines> lines;
+  int held = TakeLines(lines.data(), kEntryLines, 1);
+  auto next = [&](int i, std::string_view& line) {
+    if (i >= held) return ReadLine(line, 1);
+    line = lines[static_cast<size_t>(i)];
+    return 0;
+  };
   std::string_view line;
-  if (ReadLine(line, 1) != 0) return 1;
+  if (next(0, line) != 0) return 1;
   // Any other line is the separator, whatever it holds.
   if (line.starts_with(kEndLine)) return 1;
-  for (auto& field : App.Record.fields) {
-    if (ReadLine(line, 1) != 0) return -1;
+  for (int i = 1; i < kEntryLines; ++i) {
+    if (next(i, line) != 0) return -1;
     // A line longer than a field (not written by this program) keeps its
     // first 48 bytes, so the field never holds more than its slot.
-    size_t length = TrimmedFieldLength(line);
-    std::memcpy(field.data(), line.data(), length);
-    field[length] = '\0';
+    StoreField(App.Record.fields[static_cast<size_t>(i - 1)].data(), line);
   }
   return 0;
 }

@@ -111,6 +111,32 @@ TEST_F(DataFileTest, TrimsFieldsOfEveryLength) {
   }
 }
 
+// Entries in place and entries read line by line give the same fields:
+// enough of them that lines lie across the ends of the file's buffer,
+// some with line ends that only the line-by-line reading takes.
+TEST_F(DataFileTest, EntriesAcrossTheBufferEndsReadAsAnyOther) {
+  std::string input;
+  std::vector<std::vector<std::string>> entries;
+  for (int i = 0; i < 300; ++i) {
+    std::vector<std::string> fields;
+    input += kSep;
+    for (int f = 0; f < kFieldCount; ++f) {
+      std::string text(static_cast<size_t>((i * 7 + f * 13) % 49), static_cast<char>('a' + (i + f) % 26));
+      fields.push_back(text);
+      const char* ends[] = {"\r\n", "\r\n", "\n", "\r\r\n"};
+      input += (i % 3 == 0 ? text : Padded(text)) + ends[(i + f) % 4];
+    }
+    entries.push_back(fields);
+  }
+  ASSERT_GT(input.size(), 3u * 32 * 1024);
+  Input(input + "ADDRES_DAT_END:\r\n");
+  for (const std::vector<std::string>& want : entries) {
+    ASSERT_EQ(ReadDataEntry(), 0);
+    ASSERT_EQ(Fields(), want);
+  }
+  EXPECT_EQ(ReadDataEntry(), 1);
+}
+
 TEST_F(DataFileTest, TrimTrailing) {
   struct Case {
     std::string in, out;

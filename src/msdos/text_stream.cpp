@@ -263,16 +263,26 @@ int ReadTextLine(int stream, char* buffer, int count, int* textLength) {
 }
 
 std::optional<std::string_view> TakeWholeLine(int stream, int count) {
+  std::string_view line;
+  if (TakeWholeLines(stream, count, &line, 1) == 0) return std::nullopt;
+  return line;
+}
+
+int TakeWholeLines(int stream, int count, std::string_view* lines, int most) {
   Stream* s = Find(stream);
-  if (!s || s->writing || count <= 0) return std::nullopt;
-  const char* from = s->buffer.get() + s->pos;
-  size_t held = s->end - s->pos;
-  size_t text = OrdinaryBytes(from, std::min(held, static_cast<size_t>(count)));
-  if (text + 1 >= held || from[text] != '\r' || from[text + 1] != '\n' ||
-      text >= static_cast<size_t>(count))
-    return std::nullopt;
-  s->pos += text + 2;
-  return std::string_view(from, text);
+  if (!s || s->writing || count <= 0) return 0;
+  int taken = 0;
+  while (taken < most) {
+    const char* from = s->buffer.get() + s->pos;
+    size_t held = s->end - s->pos;
+    size_t text = OrdinaryBytes(from, std::min(held, static_cast<size_t>(count)));
+    if (text + 1 >= held || from[text] != '\r' || from[text + 1] != '\n' ||
+        text >= static_cast<size_t>(count))
+      break;
+    s->pos += text + 2;
+    lines[taken++] = std::string_view(from, text);
+  }
+  return taken;
 }
 
 bool WriteText(int stream, std::string_view text) {

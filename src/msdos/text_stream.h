@@ -40,6 +40,10 @@ int ReadTextLine(int stream, char* buffer, int count, int* textLength = nullptr)
 // read, the stream moved past it. Nothing otherwise, the stream unmoved,
 // for ReadTextLine to read it. What ReadTextLine would store, uncopied.
 std::optional<std::string_view> TakeWholeLine(int stream, int count);
+// TakeWholeLine up to `most` times into `lines`, stopping at the first
+// line it would leave: the number taken, all valid until the next read.
+// The lines of a record in one call.
+int TakeWholeLines(int stream, int count, std::string_view* lines, int most);
 
 // Writes `text`; false when it failed now or any earlier write on the
 // stream failed (nothing more is written then).

@@ -205,6 +205,25 @@ TEST_F(TextStreamTest, TakesWholeLinesAsReadTextLineReadsThem) {
   std::vector<std::string> plain = read(false);
   EXPECT_GT(plain.size(), 2500u);  // a lone CR is no line end
   EXPECT_EQ(read(true), plain);
+  // Several at a time, as many as the buffer holds whole, the rest read.
+  for (int most : {2, 8}) {
+    std::vector<std::string> lines;
+    int s = msdos::OpenTextForReading("A:\\T.TXT");
+    ASSERT_GE(s, 0);
+    std::vector<std::string_view> taken(static_cast<size_t>(most));
+    char buffer[64];
+    for (;;) {
+      int n = msdos::TakeWholeLines(s, 64, taken.data(), most);
+      ASSERT_LE(n, most);
+      for (int i = 0; i < n; ++i) lines.push_back(std::string(taken[static_cast<size_t>(i)]) + "\n");
+      if (n == most) continue;
+      int got = msdos::ReadTextLine(s, buffer, 64);
+      if (got == 0) break;
+      lines.emplace_back(buffer, static_cast<size_t>(got));
+    }
+    msdos::CloseText(s);
+    EXPECT_EQ(lines, plain) << most;
+  }
 }
 
 // A line and its line end in one call: the same bytes as writing the
