@@ -232,10 +232,12 @@ class WindowFrontend : public Frontend {
   // The window has no bell: a character the PC-9801 cannot show is told of
   // in the title for a moment (the rest of the text is typed).
   void Notice(std::string_view text) {
-    std::string quoted = "\"" + std::string(text) + "\"";
-    std::string title = std::string(kTitle) + ": cannot type " +
-                        (Utf8CharLength(text) < text.size() ? "a character of " + quoted : quoted) +
-                        ": no Shift-JIS form";
+    std::string title = kTitle;
+    title += ": cannot type ";
+    if (Utf8CharLength(text) < text.size()) title += "a character of ";
+    title += '"';
+    title.append(text);
+    title += "\": no Shift-JIS form";
     SDL_SetWindowTitle(window_, title.c_str());
     noticeUntil_ = Clock::now() + kNoticeTime;
   }
