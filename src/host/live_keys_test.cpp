@@ -8,18 +8,14 @@
 #include "pc98/display.h"
 #include "pc98/keyboard_bios.h"
 #include "pc98/memory.h"
+#include "support/test_machine.h"
 
 namespace host {
 namespace {
 
 class LiveKeysTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    pc98::ResetMemory();
-    pc98::ResetDisplay();
-    msdos::ResetConsole();
-    pc98::ResetKeyboard();
-  }
+  void SetUp() override { ResetKeyTestMachine(); }
   // Types every queued key, each taken out of the keyboard before the next
   // goes in, as the program asking for keys does.
   static std::vector<uint16_t> TypeAll(LiveKeys& keys) {

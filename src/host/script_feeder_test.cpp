@@ -10,18 +10,14 @@
 #include "pc98/display.h"
 #include "pc98/keyboard_bios.h"
 #include "pc98/memory.h"
+#include "support/test_machine.h"
 
 namespace host {
 namespace {
 
 class ScriptFeederTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    pc98::ResetMemory();
-    pc98::ResetDisplay();
-    msdos::ResetConsole();
-    pc98::ResetKeyboard();
-  }
+  void SetUp() override { ResetKeyTestMachine(); }
   static KeyScript Parse(const std::string& script) {
     KeyScript out;
     EXPECT_EQ(ParseKeyScript(script, out), "");

@@ -7,6 +7,7 @@
 #include "pc98/display.h"
 #include "pc98/keyboard_bios.h"
 #include "pc98/memory.h"
+#include "support/test_machine.h"
 
 namespace host {
 namespace {
@@ -54,12 +55,7 @@ TEST(CharacterKey, AsciiOnItsKeyKanaOnTheKanaKeysTheRestAsFrontEndText) {
 
 class TypeKeyTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    pc98::ResetMemory();
-    pc98::ResetDisplay();
-    msdos::ResetConsole();
-    pc98::ResetKeyboard();
-  }
+  void SetUp() override { ResetKeyTestMachine(); }
   std::string ConsoleText() {
     std::string out;
     uint8_t c;

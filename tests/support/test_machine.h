@@ -9,3 +9,7 @@
 
 void BootTestMachine(const TempDir& driveA, const std::vector<std::string>& environment = {},
                      const std::string& programPath = "A:\\KXCV.EXE");
+
+// The machine as key tests need it: memory, display, console and keyboard
+// as at power-on.
+void ResetKeyTestMachine();

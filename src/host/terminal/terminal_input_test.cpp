@@ -7,6 +7,7 @@
 #include "pc98/display.h"
 #include "pc98/keyboard_bios.h"
 #include "pc98/memory.h"
+#include "support/test_machine.h"
 
 namespace host {
 namespace {
@@ -15,12 +16,7 @@ using std::chrono::milliseconds;
 
 class TerminalInputTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    pc98::ResetMemory();
-    pc98::ResetDisplay();
-    msdos::ResetConsole();
-    pc98::ResetKeyboard();
-  }
+  void SetUp() override { ResetKeyTestMachine(); }
   // Types keys as the program would ask for them: one each time none waits.
   std::vector<uint16_t> TypeAll(TerminalInput& input, TerminalInput::Clock::time_point now) {
     std::vector<uint16_t> words;
