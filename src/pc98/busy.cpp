@@ -18,7 +18,8 @@ BusyState& State() {
 }
 
 // The steady clock to a few milliseconds, read in a fraction of the time:
-// a conversion asks after every entry.
+// a conversion asks after every entry. The one clock of this file, so that
+// "due" and "hands over" are the same test.
 std::chrono::steady_clock::time_point CoarseNow() {
 #if defined(CLOCK_MONOTONIC_COARSE)
   timespec t;
@@ -32,7 +33,7 @@ std::chrono::steady_clock::time_point CoarseNow() {
 
 void SetBusyHook(BusyHook hook) {
   State().hook = std::move(hook);
-  State().last = std::chrono::steady_clock::now();
+  State().last = CoarseNow();
 }
 
 bool PresentationDue() {
@@ -43,7 +44,7 @@ bool PresentationDue() {
 void Busy() {
   BusyState& s = State();
   if (!s.hook) return;
-  auto now = std::chrono::steady_clock::now();
+  auto now = CoarseNow();
   if (now - s.last < std::chrono::milliseconds(kPresentIntervalMs)) return;
   s.last = now;
   s.hook();
