@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pc98/cp932_table.h"
+#include "pc98/text_cell.h"
 
 namespace pc98 {
 namespace {
@@ -24,19 +25,6 @@ std::optional<char16_t> DecodeSjis(std::string_view sjis, size_t& length) {
   return c;
 }
 
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // Converts as much as it can; false at the first byte that starts no code,
 // leaving `sjis` there and the converted part in `out`.
 bool DecodeAll(std::string_view& sjis, std::string& out) {
@@ -44,7 +32,7 @@ bool DecodeAll(std::string_view& sjis, std::string& out) {
     size_t length = 0;
     std::optional<char16_t> c = DecodeSjis(sjis, length);
     if (!c) return false;
-    AppendUtf8(*c, out);
+    AppendUtf8(out, *c);
     sjis.remove_prefix(length);
   }
   return true;
