@@ -5,12 +5,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <type_traits>
 #include <vector>
 
 #include "host/compositor.h"
 #include "host/script_feeder.h"
+#include "host/shown_state.h"
 #include "pc98/display.h"
 #include "pc98/keyboard_bios.h"
 #include "pc98/memory.h"
@@ -27,11 +26,6 @@ namespace host {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// What the compositor's image is made of: the display state and text VRAM
-// (codes at A000h, attributes at A200h).
-constexpr size_t kTextVramBytes = 0x2000 + pc98::kTextColumns * pc98::kTextRows * 2;
-static_assert(std::is_trivially_copyable_v<pc98::DisplayState>);
 
 // A key wait sleeps in steps this short, so that a typed key is read soon.
 constexpr int kWaitStepMs = 4;
@@ -77,30 +71,18 @@ class WebFrontend : public Frontend {
     return PageKeys().TypeNext();
   }
 
-  // Whether what the image is made of differs from the last look: a
-  // comparison of some 270 KB costs far less than a composite, which an
-  // idle wait would otherwise make fifty times a second.
-  bool SourcesChanged() {
-    const auto* state = reinterpret_cast<const uint8_t*>(&pc98::Display());
-    const uint8_t* text = pc98::Far(pc98::kTextCodeSegment, 0);
-    bool changed = std::memcmp(state, state_.data(), state_.size()) != 0 ||
-                   std::memcmp(text, text_.data(), text_.size()) != 0;
-    if (changed) {
-      std::memcpy(state_.data(), state, state_.size());
-      std::memcpy(text_.data(), text, text_.size());
-    }
-    return changed;
-  }
-
   // Hands the image to the page when it differs from the last one; true then.
   bool Show() {
-    if (!SourcesChanged() && !first_) return false;
+    // A look at what the image is made of costs far less than a composite,
+    // which an idle wait would otherwise make fifty times a second.
+    if (shown_.Unchanged()) return false;
+    shown_.Keep();
     Image image = Composite();
-    bool changed = first_;
-    first_ = false;
+    bool changed = false;
     uint8_t* out = rgba_.data();
     for (const Rgb& p : image.pixels) {
-      if (out[0] != p.r || out[1] != p.g || out[2] != p.b) changed = true;
+      // Alpha is 0 until the first image has been handed over.
+      if (out[0] != p.r || out[1] != p.g || out[2] != p.b || out[3] != 255) changed = true;
       out[0] = p.r;
       out[1] = p.g;
       out[2] = p.b;
@@ -113,9 +95,7 @@ class WebFrontend : public Frontend {
 
   ScriptFeeder feeder_;
   std::vector<uint8_t> rgba_;
-  std::vector<uint8_t> state_ = std::vector<uint8_t>(sizeof(pc98::DisplayState));
-  std::vector<uint8_t> text_ = std::vector<uint8_t>(kTextVramBytes);
-  bool first_ = true;
+  ShownState shown_;
   bool waiting_ = false;  // onWait told for this wait
   Clock::time_point lastYield_ = Clock::now();
 };
