@@ -97,6 +97,7 @@ bool ParseLine(std::string_view line, char32_t& code, Glyph& glyph) {
 
 // The glyphs of a packed file after its magic; a glyph cut short ends them.
 void ReadPacked(const std::string& data, Font& font) {
+  font.glyphs.reserve(data.size() / 20);  // 20 bytes make the smallest glyph
   size_t at = 0;
   auto byte = [&](size_t i) { return static_cast<uint8_t>(data[i]); };
   while (data.size() - at >= 4) {
@@ -126,7 +127,6 @@ const Font& LoadedFont() {
   }
   char32_t code;
   Glyph glyph;
-  font.glyphs.reserve(1 << 16);
   char magic[sizeof kPackedFontMagic] = {};
   in.read(magic, sizeof magic);
   if (in.gcount() == sizeof magic && std::equal(magic, magic + sizeof magic, kPackedFontMagic)) {
@@ -134,6 +134,7 @@ const Font& LoadedFont() {
   } else {
     in.clear();
     in.seekg(0);
+    font.glyphs.reserve(1 << 16);  // Unifont JP has some 57 000 glyphs
     auto take = [&](std::string_view line) {
       if (ParseLine(line, code, glyph)) font.glyphs.emplace_back(code, glyph);
     };
