@@ -168,14 +168,17 @@ class WindowFrontend : public Frontend {
 
   void Draw() {
     drawPending_ = false;
-    redraw_ = false;
-    shown_.Keep();
     drawn_ = Clock::now();
+    // A picture that could not be drawn is drawn again at the next look.
+    redraw_ = true;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
     int scale = fixedScale_.value_or(FittingScale(surface->w, surface->h));
     place_ = PlacePicture(surface->w, surface->h, scale);
-    if (DrawPicture(Composite(), place_, surface)) SDL_UpdateWindowSurface(window_);
+    shown_.Keep();
+    if (!DrawPicture(Composite(), place_, surface)) return;
+    redraw_ = false;
+    SDL_UpdateWindowSurface(window_);
     PlaceInputMethod();
   }
 
