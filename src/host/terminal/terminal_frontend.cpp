@@ -69,6 +69,7 @@ Restore gRestore;
 void WriteAll(const char* data, size_t size) {
   while (size > 0) {
     ssize_t n = ::write(STDOUT_FILENO, data, size);
+    if (n < 0 && errno == EINTR) continue;  // a resize or continue signal
     if (n <= 0) return;
     data += n;
     size -= static_cast<size_t>(n);
