@@ -141,54 +141,50 @@ std::vector<PlaneGlyph> FindPlaneGlyphs(const Image& layer, int row) {
   std::vector<PlaneGlyph> found;
   std::vector<Rgb> colours;
   std::vector<std::vector<uint16_t>> columns;  // per colour, per pixel column: bit y set where it has it
-  {
-    int top = row * kCellHeight;
-    colours.clear();
-    columns.clear();
-    for (int y = 0; y < kGlyphSize; ++y) {
-      const Rgb* line = &layer.at(0, top + y);
-      const auto bit = static_cast<uint16_t>(1 << y);
-      // The columns of the colour met last: runs of one colour are the rule.
-      uint16_t* into = nullptr;
-      Rgb current;
-      for (int x = 0; x < kScreenWidth; ++x) {
-        const Rgb& p = line[x];
-        if (!into || !(current == p)) {
-          size_t at = std::find(colours.begin(), colours.end(), p) - colours.begin();
-          if (at == colours.size()) {
-            colours.push_back(p);
-            columns.emplace_back(kScreenWidth, 0);
-          }
-          into = columns[at].data();  // stays put when `columns` grows
-          current = p;
+  int top = row * kCellHeight;
+  for (int y = 0; y < kGlyphSize; ++y) {
+    const Rgb* line = &layer.at(0, top + y);
+    const auto bit = static_cast<uint16_t>(1 << y);
+    // The columns of the colour met last: runs of one colour are the rule.
+    uint16_t* into = nullptr;
+    Rgb current;
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const Rgb& p = line[x];
+      if (!into || !(current == p)) {
+        size_t at = std::find(colours.begin(), colours.end(), p) - colours.begin();
+        if (at == colours.size()) {
+          colours.push_back(p);
+          columns.emplace_back(kScreenWidth, 0);
         }
-        into[x] = static_cast<uint16_t>(into[x] | bit);
+        into = columns[at].data();  // stays put when `columns` grows
+        current = p;
       }
+      into[x] = static_cast<uint16_t>(into[x] | bit);
     }
-    std::vector<PlaneGlyph> inRow;
-    for (size_t c = 0; c < colours.size(); ++c) {
-      const std::vector<uint16_t>& bits = columns[c];
-      // The window's left edge, in the first cell of its pair; its pixel
-      // count kept as it slides.
-      int pixels = 0;
-      for (int i = 0; i < kGlyphSize; ++i) pixels += BitCount(bits[i]);
-      for (int left = 0; left + kGlyphSize <= kScreenWidth; ++left) {
-        if (left > 0) pixels += BitCount(bits[left + kGlyphSize - 1]) - BitCount(bits[left - 1]);
-        if (pixels < kMinPixels || !font.counts[pixels]) continue;
-        Columns window;
-        std::copy_n(bits.begin() + left, kGlyphSize, window.begin());
-        auto it = font.byPattern.find(window);
-        if (it == font.byPattern.end()) continue;
-        inRow.push_back(PlaneGlyph{left / kCellWidth, row, it->second, colours[c]});
-      }
+  }
+  std::vector<PlaneGlyph> inRow;
+  for (size_t c = 0; c < colours.size(); ++c) {
+    const std::vector<uint16_t>& bits = columns[c];
+    // The window's left edge, in the first cell of its pair; its pixel
+    // count kept as it slides.
+    int pixels = 0;
+    for (int i = 0; i < kGlyphSize; ++i) pixels += BitCount(bits[i]);
+    for (int left = 0; left + kGlyphSize <= kScreenWidth; ++left) {
+      if (left > 0) pixels += BitCount(bits[left + kGlyphSize - 1]) - BitCount(bits[left - 1]);
+      if (pixels < kMinPixels || !font.counts[pixels]) continue;
+      Columns window;
+      std::copy_n(bits.begin() + left, kGlyphSize, window.begin());
+      auto it = font.byPattern.find(window);
+      if (it == font.byPattern.end()) continue;
+      inRow.push_back(PlaneGlyph{left / kCellWidth, row, it->second, colours[c]});
     }
-    std::stable_sort(inRow.begin(), inRow.end(), [](const PlaneGlyph& a, const PlaneGlyph& b) { return a.col < b.col; });
-    int freeFrom = 0;
-    for (PlaneGlyph& g : inRow) {
-      if (g.col < freeFrom) continue;
-      freeFrom = g.col + 2;
-      found.push_back(std::move(g));
-    }
+  }
+  std::stable_sort(inRow.begin(), inRow.end(), [](const PlaneGlyph& a, const PlaneGlyph& b) { return a.col < b.col; });
+  int freeFrom = 0;
+  for (PlaneGlyph& g : inRow) {
+    if (g.col < freeFrom) continue;
+    freeFrom = g.col + 2;
+    found.push_back(std::move(g));
   }
   return found;
 }
