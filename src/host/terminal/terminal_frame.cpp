@@ -45,7 +45,6 @@ bool Legible(const std::string& text) {
 GraphicCells::GraphicCells(SymbolSet set) : set_(set), cells_(kCols * kRows), mains_(kCols * kRows) {}
 
 void GraphicCells::Update(const Image& image) {
-  if (image.pixels == last_) return;
   // The rows whose band of pixels is as it was: a box changes a few.
   const size_t band = static_cast<size_t>(kScreenWidth) * kCellHeight;
   std::array<bool, kRows> sameBand{};
@@ -54,6 +53,7 @@ void GraphicCells::Update(const Image& image) {
     sameBand[row] = std::equal(from, from + static_cast<std::ptrdiff_t>(band),
                                last_.begin() + static_cast<std::ptrdiff_t>(row * band));
   }
+  if (std::all_of(sameBand.begin(), sameBand.end(), [](bool same) { return same; })) return;
   last_ = image.pixels;
   // Frames and rules repeat: a cell seen before is chosen once. The
   // choices are kept for later layers, within a bound on their number.
