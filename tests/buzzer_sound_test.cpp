@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -135,9 +136,42 @@ TEST(BuzzerSound, ClicksApartByMoreThanTheIdleTimeAreEachHeardWhole) {
   EXPECT_EQ(dir.Read("rc"), "255\n");
   EXPECT_EQ(dir.Read("err"), "");
   ExpectSounds(p, 3, 40.96, kLoadSlackMs);
-  // At start, then for each click (the first may still find the device
-  // of the start open).
-  EXPECT_GE(p.sessions, 3) << DescribeRuns(p.runs, kRate);
+  // For each click, none at the start.
+  EXPECT_EQ(p.sessions, 3) << DescribeRuns(p.runs, kRate);
+}
+
+// The files the dynamic loader opened during a run made with
+// LD_DEBUG_OUTPUT=<dir>/ld (its report is a file per process).
+std::string LoadedFiles(const TempDir& dir) {
+  std::string all;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    if (entry.path().filename().string().rfind("ld.", 0) == 0) all += dir.Read(entry.path().filename().string());
+  return all;
+}
+
+// With auto the audio libraries are loaded at the first sound: a run that
+// never sounds never loads them (some 6 MiB and 20 ms of its start), and
+// its first click is heard whole all the same.
+TEST(BuzzerSound, AutoLoadsTheAudioOnlyAtTheFirstSound) {
+  for (bool clicks : {false, true}) {
+    TempDir dir;
+    if (clicks) dir.Write("KX.def", "B+\r\n");
+    dir.Write("KXmadd.DAT", "");
+    DiskAudioCapture capture(dir / "out.raw");
+    KxcvRun run{dir.path(),
+                {"--display=headless", "--sound=auto", "--keys=RIGHT Q"},
+                {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", capture.path()},
+                 {"LD_DEBUG", "files"}, {"LD_DEBUG_OUTPUT", dir / "ld"}},
+                ""};
+    KxcvResult result = RunKxcv(run);
+    std::vector<ToneRun> runs = ToneRuns(capture.Finish());
+    EXPECT_EQ(result.exitCode, 255) << result.err;
+    std::string loaded = LoadedFiles(dir);
+    ASSERT_NE(loaded.find("libncursesw"), std::string::npos) << "no loader report";
+    EXPECT_EQ(loaded.find("libSDL2") != std::string::npos, clicks) << clicks;
+    EXPECT_EQ(runs.size(), clicks ? 2u : 0u) << DescribeRuns(runs, kRate);
+    for (const ToneRun& r : runs) EXPECT_GE(RunMs(r, kRate), 40.96);
+  }
 }
 
 // No audio device: --sound=audio says so in one line and runs silent;

@@ -31,14 +31,16 @@ void ReportFileFailure() {
   if (!msdos::FirstFailure().empty()) Complain(msdos::FirstFailure());
 }
 
-// The audio device for --sound=audio and auto, opened before the display
-// takes the terminal, so that the one line saying why there is none (asked
-// for audio only) is read in the terminal and not drawn over.
+// The audio device for --sound=audio and auto. Asked for, it opens before
+// the display takes the terminal, so that the one line saying why there is
+// none is read in the terminal and not drawn over; auto says nothing, and
+// opens it at the first sound.
 std::unique_ptr<BuzzerSound> OpenAudio(const Options& options, const HostParts& parts) {
   if (options.sound != Sound::Audio && options.sound != Sound::Auto) return nullptr;
   std::string error = "the audio is not built in";
   std::unique_ptr<BuzzerSound> audio;
-  if (parts.audio) audio = parts.audio(error);
+  AudioOpening when = options.sound == Sound::Audio ? AudioOpening::Now : AudioOpening::AtFirstSound;
+  if (parts.audio) audio = parts.audio(when, error);
   if (!audio && options.sound == Sound::Audio) Complain("no audio device (" + error + "): the buzzer is silent");
   return audio;
 }

@@ -18,6 +18,6 @@ class PageBuzzer : public BuzzerSound {
 
 }  // namespace
 
-std::unique_ptr<BuzzerSound> OpenPageBuzzer(std::string&) { return std::make_unique<PageBuzzer>(); }
+std::unique_ptr<BuzzerSound> OpenPageBuzzer(AudioOpening, std::string&) { return std::make_unique<PageBuzzer>(); }
 
 }  // namespace host

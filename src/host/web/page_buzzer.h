@@ -10,6 +10,6 @@
 namespace host {
 
 // The page's sound; always opens (a page without onBuzzer stays silent).
-std::unique_ptr<BuzzerSound> OpenPageBuzzer(std::string& error);
+std::unique_ptr<BuzzerSound> OpenPageBuzzer(AudioOpening when, std::string& error);
 
 }  // namespace host

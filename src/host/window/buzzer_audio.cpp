@@ -76,6 +76,26 @@ void QuietSdlAudioLog() {
   SDL_LogSetOutputFunction(QuietAudioLog, sdlLogData);
 }
 
+// SDL's audio, once for the run. Its messages, and ALSA's, go nowhere.
+// The subsystem stays up once it is: SDL's ALSA driver watches for new
+// devices on a thread that looks for its end only every 100 ms, and
+// quitting waits for it, which would hold up every start without a
+// device and every end. The thread sleeps; the process's end takes it.
+bool SetUpSdlAudio(std::string& error) {
+  // SDL would otherwise turn SIGINT and SIGTERM into events nobody reads,
+  // and kxcv would no longer end on them.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "kxcv");
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "buzzer");
+  QuietSdlAudioLog();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  QuietAlsa();
+  return true;
+}
+
 // The last sound of the run may take this long to be rendered; a buzzer
 // left on at the end is cut there.
 constexpr auto kPlayOutLimit = std::chrono::milliseconds(500);
@@ -90,11 +110,19 @@ class BuzzerAudio final : public BuzzerSound {
   BuzzerAudio(const BuzzerAudio&) = delete;
   BuzzerAudio& operator=(const BuzzerAudio&) = delete;
 
-  // The first opening, on the caller's thread, says whether there is a
-  // device at all; the keeper takes over from there.
-  bool Start(std::string& error) {
-    if (!OpenDevice(error)) return false;
-    keeper_ = std::thread(&BuzzerAudio::Keep, this);
+  // The first opening says whether there is a device at all: now, on the
+  // caller's thread, or at the first sound, on the keeper's. A device
+  // missing then stays unheard; one that goes later is looked for again
+  // at each sound.
+  bool Start(AudioOpening when, std::string& error) {
+    if (when == AudioOpening::Now && !OpenFirst(error)) return false;
+    opened_ = when == AudioOpening::Now;
+    keeper_ = std::thread([this] {
+      Keep();
+      // SDL keeps an error buffer for every thread that called it, and
+      // frees it only for its own threads.
+      if (opened_) SDL_TLSCleanup();
+    });
     return true;
   }
 
@@ -111,6 +139,7 @@ class BuzzerAudio final : public BuzzerSound {
 
   void Buzzer(bool on, Clock::time_point t) override {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (none_) return;
     if (live_) {
       wave_->Buzzer(on, t);
       return;
@@ -124,6 +153,13 @@ class BuzzerAudio final : public BuzzerSound {
     bool on;
     Clock::time_point t;
   };
+
+  // SDL set up and the device opened for the first time; stderr is
+  // quiet meanwhile, for what SDL's drivers print as they load.
+  bool OpenFirst(std::string& error) {
+    QuietStderr quiet;
+    return SetUpSdlAudio(error) && OpenDevice(error);
+  }
 
   // The device opens paused, so the wave can be made for the rate and the
   // block it got before the first samples are asked for. Called without
@@ -168,12 +204,18 @@ class BuzzerAudio final : public BuzzerSound {
     for (;;) {
       if (!live_) {
         if (!pending_.empty()) {
+          bool first = !opened_;
+          opened_ = true;
           lock.unlock();
-          // A device that no longer opens goes unheard without a word:
-          // kxcv speaks of the device only at the start.
+          // A device that does not open goes unheard without a word: kxcv
+          // speaks of the device only at the start.
           std::string ignored;
-          OpenDevice(ignored);
+          bool open = first ? OpenFirst(ignored) : OpenDevice(ignored);
           lock.lock();
+          if (first && !open) {
+            none_ = true;
+            pending_.clear();
+          }
         } else if (quit_) {
           return;
         } else {
@@ -215,6 +257,8 @@ class BuzzerAudio final : public BuzzerSound {
   std::optional<BuzzerWave> wave_;  // the open device's; made anew at each opening
   std::vector<Switch> pending_;     // reported while no device takes them
   bool live_ = false;               // the device is open and its wave takes switches
+  bool opened_ = false;             // the first opening was tried (the keeper's only, once started)
+  bool none_ = false;               // it failed: the buzzer stays silent
   bool quit_ = false;
   Clock::time_point quitBy_{};
   Clock::time_point lastSound_{};   // the last block with sound in it, or the opening
@@ -223,25 +267,9 @@ class BuzzerAudio final : public BuzzerSound {
 
 }  // namespace
 
-std::unique_ptr<BuzzerSound> OpenBuzzerAudio(std::string& error) {
-  // SDL would otherwise turn SIGINT and SIGTERM into events nobody reads,
-  // and kxcv would no longer end on them.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "kxcv");
-  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "buzzer");
-  QuietSdlAudioLog();
-  QuietStderr quiet;
-  // The subsystem stays up once it is: SDL's ALSA driver watches for new
-  // devices on a thread that looks for its end only every 100 ms, and
-  // quitting waits for it, which would hold up every start without a
-  // device and every end. The thread sleeps; the process's end takes it.
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = SDL_GetError();
-    return nullptr;
-  }
-  QuietAlsa();
+std::unique_ptr<BuzzerSound> OpenBuzzerAudio(AudioOpening when, std::string& error) {
   auto audio = std::make_unique<BuzzerAudio>();
-  if (!audio->Start(error)) return nullptr;
+  if (!audio->Start(when, error)) return nullptr;
   return audio;
 }
 

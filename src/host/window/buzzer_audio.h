@@ -23,9 +23,10 @@ constexpr int kAudioBlock = 256;
 // device open while a user types on.
 constexpr std::chrono::milliseconds kAudioIdle{500};
 
-// Nothing, with SDL's reason in `error`, when no device opens. Prints
-// nothing either way, then or later. Closing it lets the last sound play
-// out.
-std::unique_ptr<BuzzerSound> OpenBuzzerAudio(std::string& error);
+// Now: nothing, with SDL's reason in `error`, when no device opens. At
+// the first sound: SDL is loaded only then, on the keeper's thread, and a
+// device that does not open leaves the buzzer silent. Prints nothing
+// either way, then or later. Closing it lets the last sound play out.
+std::unique_ptr<BuzzerSound> OpenBuzzerAudio(AudioOpening when, std::string& error);
 
 }  // namespace host

@@ -51,7 +51,7 @@ microseconds Sound(BuzzerSound& audio, microseconds length) {
 TEST(BuzzerAudio, TheDevicePlaysEachSoundAsLongAsTheBuzzerWasOn) {
   DiskAudio disk;
   std::string error;
-  std::unique_ptr<BuzzerSound> audio = OpenBuzzerAudio(error);
+  std::unique_ptr<BuzzerSound> audio = OpenBuzzerAudio(AudioOpening::Now, error);
   ASSERT_TRUE(audio) << error;
   std::this_thread::sleep_for(milliseconds(30));
   microseconds click = Sound(*audio, microseconds(40960));
@@ -79,7 +79,7 @@ TEST(BuzzerAudio, TheDevicePlaysEachSoundAsLongAsTheBuzzerWasOn) {
 TEST(BuzzerAudio, TheDeviceClosesWhileSilentAndTheNextSoundIsHeardWhole) {
   DiskAudio disk;
   std::string error;
-  std::unique_ptr<BuzzerSound> audio = OpenBuzzerAudio(error);
+  std::unique_ptr<BuzzerSound> audio = OpenBuzzerAudio(AudioOpening::Now, error);
   ASSERT_TRUE(audio) << error;
   std::vector<microseconds> lengths;
   lengths.push_back(Sound(*audio, microseconds(40960)));
@@ -106,7 +106,7 @@ TEST(BuzzerAudio, NoDeviceIsAReasonAndSilence) {
     DiskAudio none("no-such-driver");
     std::string error;
     testing::internal::CaptureStderr();
-    std::unique_ptr<BuzzerSound> audio = OpenBuzzerAudio(error);
+    std::unique_ptr<BuzzerSound> audio = OpenBuzzerAudio(AudioOpening::Now, error);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_FALSE(audio);
     EXPECT_NE(error, "");
@@ -114,7 +114,7 @@ TEST(BuzzerAudio, NoDeviceIsAReasonAndSilence) {
   DiskAudio disk;
   std::string error;
   testing::internal::CaptureStderr();
-  std::unique_ptr<BuzzerSound> audio = OpenBuzzerAudio(error);
+  std::unique_ptr<BuzzerSound> audio = OpenBuzzerAudio(AudioOpening::Now, error);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // the disk driver's warning is kept off it
   EXPECT_TRUE(audio) << error;
 }

@@ -148,3 +148,4 @@ void SDL_PauseAudioDevice(SDL_AudioDeviceID dev, int pause_on) {
   KXCV_SDL_FORWARD(SDL_PauseAudioDevice, dev, pause_on);
 }
 void SDL_CloseAudioDevice(SDL_AudioDeviceID dev) { KXCV_SDL_FORWARD(SDL_CloseAudioDevice, dev); }
+void SDL_TLSCleanup(void) { KXCV_SDL_FORWARD(SDL_TLSCleanup); }
