@@ -6,7 +6,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -41,8 +40,7 @@ Font& TheFont() {
   return font;
 }
 
-// The value of each byte as a hex digit, -1 for any other byte: the file
-// is 3.6 million digits.
+// The value of each byte as a hex digit, -1 for any other byte.
 constexpr std::array<int8_t, 256> kHexDigits = [] {
   std::array<int8_t, 256> digits{};
   for (int c = 0; c < 256; ++c)
@@ -52,26 +50,8 @@ constexpr std::array<int8_t, 256> kHexDigits = [] {
 
 int HexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
 
-// The byte two hex digits stand for, by the two characters in memory
-// order; -1 when either is no digit. 128 KiB that halve the font's reading.
-const std::array<int16_t, 65536>& HexPairs() {
-  static const auto pairs = [] {
-    auto table = std::make_unique<std::array<int16_t, 65536>>();
-    for (int first = 0; first < 256; ++first)
-      for (int second = 0; second < 256; ++second) {
-        int hi = kHexDigits[first], lo = kHexDigits[second];
-        uint8_t bytes[2] = {static_cast<uint8_t>(first), static_cast<uint8_t>(second)};
-        uint16_t key;
-        std::memcpy(&key, bytes, sizeof key);
-        (*table)[key] = static_cast<int16_t>(hi < 0 || lo < 0 ? -1 : hi * 16 + lo);
-      }
-    return table;
-  }();
-  return *pairs;
-}
-
-// "XXXX:HEX..." with 32 hex digits (8 wide) or 64 (16 wide).
-bool ParseLine(std::string_view line, char32_t& code, Glyph& glyph) {
+// The code of a line "XXXX:HEX...".
+bool ParseCode(std::string_view line, char32_t& code) {
   size_t colon = line.find(':');
   if (colon == std::string_view::npos || colon == 0 || colon > 6) return false;
   code = 0;
@@ -80,17 +60,20 @@ bool ParseLine(std::string_view line, char32_t& code, Glyph& glyph) {
     if (d < 0) return false;
     code = code * 16 + static_cast<char32_t>(d);
   }
-  std::string_view hex(line.data() + colon + 1, line.size() - colon - 1);
+  return true;
+}
+
+// The glyph of a line whose code parsed: 32 hex digits after the colon
+// (8 wide) or 64 (16 wide).
+bool ParseGlyph(std::string_view line, Glyph& glyph) {
+  std::string_view hex = line.substr(line.find(':') + 1);
   while (!hex.empty() && (hex.back() == '\r' || hex.back() == ' ')) hex.remove_suffix(1);
   if (hex.size() != 32 && hex.size() != 64) return false;
   glyph.wide = hex.size() == 64;
-  const std::array<int16_t, 65536>& pairs = HexPairs();
   for (size_t i = 0; i < hex.size() / 2; ++i) {
-    uint16_t key;
-    std::memcpy(&key, hex.data() + 2 * i, sizeof key);
-    int byte = pairs[key];
-    if (byte < 0) return false;
-    glyph.rows[i] = static_cast<uint8_t>(byte);
+    int hi = HexDigit(hex[2 * i]), lo = HexDigit(hex[2 * i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    glyph.rows[i] = static_cast<uint8_t>(hi * 16 + lo);
   }
   return true;
 }
@@ -113,8 +96,36 @@ void ReadPacked(const std::string& data, Font& font) {
   }
 }
 
-// Loaded on first use: the .hex file has some 57 000 glyphs and most runs
-// need a few hundred of them, but one pass over it is quick enough.
+// The first code point of UTF-8 text, if any.
+std::optional<char32_t> FirstCodePoint(const std::string& utf8) {
+  if (utf8.empty()) return std::nullopt;
+  auto b = [&](size_t i) { return static_cast<unsigned char>(utf8[i]); };
+  unsigned char c = b(0);
+  if (c < 0x80) return c;
+  size_t n = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+  if (utf8.size() <= n) return std::nullopt;
+  char32_t cp = c & (0x3F >> n);
+  for (size_t i = 1; i <= n; ++i) cp = (cp << 6) | (b(i) & 0x3F);
+  return cp;
+}
+
+// The code points whose glyphs the character generator serves.
+std::set<char32_t> ServedCodePoints() {
+  std::set<char32_t> served;
+  for (int b = 0; b < 256; ++b) served.insert(ByteCodePoint(static_cast<uint8_t>(b)));
+  for (int j1 = 0x21; j1 <= 0x7E; ++j1) {
+    if (j1 >= 0x29 && j1 <= 0x2B) continue;  // half-width: single-byte glyphs
+    for (int j2 = 0x21; j2 <= 0x7E; ++j2) {
+      std::optional<char32_t> code = FirstCodePoint(JisText(static_cast<uint8_t>(j1), static_cast<uint8_t>(j2)));
+      if (code) served.insert(*code);
+    }
+  }
+  return served;
+}
+
+// Loaded on first use: the .hex file has some 57 000 glyphs, of which the
+// character generator serves some 7 000; one pass over the file keeps
+// those and decodes no others.
 const Font& LoadedFont() {
   Font& font = TheFont();
   if (font.loaded) return font;
@@ -134,9 +145,13 @@ const Font& LoadedFont() {
   } else {
     in.clear();
     in.seekg(0);
-    font.glyphs.reserve(1 << 16);  // Unifont JP has some 57 000 glyphs
+    std::set<char32_t> served = ServedCodePoints();
+    std::vector<bool> wanted(*served.rbegin() + 1);
+    for (char32_t c : served) wanted[c] = true;
+    font.glyphs.reserve(served.size());
     auto take = [&](std::string_view line) {
-      if (ParseLine(line, code, glyph)) font.glyphs.emplace_back(code, glyph);
+      if (ParseCode(line, code) && code < wanted.size() && wanted[code] && ParseGlyph(line, glyph))
+        font.glyphs.emplace_back(code, glyph);
     };
     // Read in blocks, the lines parsed where they lie; a line cut by a
     // block's end is put together first.
@@ -180,19 +195,6 @@ const Glyph* FindGlyph(char32_t code) {
   return it == font.glyphs.end() || it->first != code ? nullptr : &it->second;
 }
 
-// The first code point of UTF-8 text, if any.
-std::optional<char32_t> FirstCodePoint(const std::string& utf8) {
-  if (utf8.empty()) return std::nullopt;
-  auto b = [&](size_t i) { return static_cast<unsigned char>(utf8[i]); };
-  unsigned char c = b(0);
-  if (c < 0x80) return c;
-  size_t n = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
-  if (utf8.size() <= n) return std::nullopt;
-  char32_t cp = c & (0x3F >> n);
-  for (size_t i = 1; i <= n; ++i) cp = (cp << 6) | (b(i) & 0x3F);
-  return cp;
-}
-
 // An 8-pixel row from a 16-pixel one: each pair of pixels becomes one,
 // set when either is. Squeezing keeps the whole symbol visible, where its
 // left half alone would cut it in two.
@@ -219,20 +221,6 @@ Pattern8 NarrowPattern(char32_t code) {
   if (!g) return p;
   for (int r = 0; r < 16; ++r) p[r] = g->wide ? Squeeze(g->rows[2 * r], g->rows[2 * r + 1]) : g->rows[r];
   return p;
-}
-
-// The code points whose glyphs the character generator serves.
-std::set<char32_t> ServedCodePoints() {
-  std::set<char32_t> served;
-  for (int b = 0; b < 256; ++b) served.insert(ByteCodePoint(static_cast<uint8_t>(b)));
-  for (int j1 = 0x21; j1 <= 0x7E; ++j1) {
-    if (j1 >= 0x29 && j1 <= 0x2B) continue;  // half-width: single-byte glyphs
-    for (int j2 = 0x21; j2 <= 0x7E; ++j2) {
-      std::optional<char32_t> code = FirstCodePoint(JisText(static_cast<uint8_t>(j1), static_cast<uint8_t>(j2)));
-      if (code) served.insert(*code);
-    }
-  }
-  return served;
 }
 
 }  // namespace
