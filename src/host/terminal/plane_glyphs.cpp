@@ -66,12 +66,6 @@ bool IsRectangle(const pc98::Pattern16& p) {
 // form the graphic layer is read in.
 using Columns = std::array<uint16_t, kGlyphSize>;
 
-struct ColumnsHash {
-  size_t operator()(const Columns& c) const {
-    return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(c.data()), sizeof c));
-  }
-};
-
 Columns ColumnsOf(const pc98::Pattern16& p) {
   // The 16 x 16 bit matrix transposed by swapping ever smaller blocks
   // (Hacker's Delight's transpose), the rows taken bottom up so that row y
@@ -91,11 +85,23 @@ Columns ColumnsOf(const pc98::Pattern16& p) {
   return columns;
 }
 
-struct Font {
-  std::unordered_map<Columns, std::string, ColumnsHash> byPattern;  // plain and bold patterns to the text
-  std::unordered_map<std::string, pc98::Pattern16> byText;
-  std::bitset<kGlyphSize * kGlyphSize + 1> counts;  // the pixel counts of those patterns
+// A character the graphic layer may show: the columns of its plain or
+// bold pattern, and its JIS code.
+struct PlanePattern {
+  Columns columns;
+  uint8_t j1, j2;
 };
+
+// The font's characters by their patterns, sorted by columns (of several
+// characters with one pattern, the first in code order), and the pixel
+// counts those patterns have. A sorted array of small records: built in
+// a fraction of the time a map of 14 000 texts took.
+struct Font {
+  std::vector<PlanePattern> byColumns;
+  std::bitset<kGlyphSize * kGlyphSize + 1> counts;
+};
+
+bool OutsidePatterns(int j1) { return j1 >= 0x28 && j1 <= 0x2B; }
 
 // Every double-byte character of the font, built on the first look.
 // Row 28h (the box-drawing lines) and the plain rectangles are left out
@@ -104,25 +110,36 @@ struct Font {
 const Font& TheFont() {
   static const Font font = [] {
     Font f;
+    f.byColumns.reserve(2 * 94 * 90);
     for (int j1 = 0x21; j1 <= 0x7E; ++j1) {
-      if (j1 >= 0x28 && j1 <= 0x2B) continue;
+      if (OutsidePatterns(j1)) continue;
       for (int j2 = 0x21; j2 <= 0x7E; ++j2) {
-        pc98::Pattern16 p = pc98::JisPattern(static_cast<uint8_t>(j1), static_cast<uint8_t>(j2));
+        auto c1 = static_cast<uint8_t>(j1), c2 = static_cast<uint8_t>(j2);
+        pc98::Pattern16 p = pc98::JisPattern(c1, c2);
         if (PixelsOf(p) == 0) continue;
-        std::string text = pc98::JisText(static_cast<uint8_t>(j1), static_cast<uint8_t>(j2));
-        if (text.empty()) continue;
-        f.byText.try_emplace(text, p);
         for (const pc98::Pattern16& form : {p, Bold(p)}) {
           int pixels = PixelsOf(form);
           if (pixels < kMinPixels || IsRectangle(form)) continue;
-          f.byPattern.try_emplace(ColumnsOf(form), text);
+          f.byColumns.push_back({ColumnsOf(form), c1, c2});
           f.counts.set(pixels);
         }
       }
     }
+    auto byColumns = [](const PlanePattern& a, const PlanePattern& b) { return a.columns < b.columns; };
+    std::stable_sort(f.byColumns.begin(), f.byColumns.end(), byColumns);
+    auto same = [](const PlanePattern& a, const PlanePattern& b) { return a.columns == b.columns; };
+    f.byColumns.erase(std::unique(f.byColumns.begin(), f.byColumns.end(), same), f.byColumns.end());
     return f;
   }();
   return font;
+}
+
+// The text of the character whose pattern `window` is; empty for none.
+std::string CharacterOf(const Font& font, const Columns& window) {
+  auto it = std::lower_bound(font.byColumns.begin(), font.byColumns.end(), window,
+                             [](const PlanePattern& entry, const Columns& c) { return entry.columns < c; });
+  if (it == font.byColumns.end() || it->columns != window) return {};
+  return pc98::JisText(it->j1, it->j2);
 }
 
 }  // namespace
@@ -174,9 +191,9 @@ std::vector<PlaneGlyph> FindPlaneGlyphs(const Image& layer, int row) {
       if (pixels < kMinPixels || !font.counts[pixels]) continue;
       Columns window;
       std::copy_n(bits.begin() + left, kGlyphSize, window.begin());
-      auto it = font.byPattern.find(window);
-      if (it == font.byPattern.end()) continue;
-      inRow.push_back(PlaneGlyph{left / kCellWidth, row, it->second, colours[c]});
+      std::string text = CharacterOf(font, window);
+      if (text.empty()) continue;
+      inRow.push_back(PlaneGlyph{left / kCellWidth, row, std::move(text), colours[c]});
     }
   }
   std::stable_sort(inRow.begin(), inRow.end(), [](const PlaneGlyph& a, const PlaneGlyph& b) { return a.col < b.col; });
@@ -190,10 +207,24 @@ std::vector<PlaneGlyph> FindPlaneGlyphs(const Image& layer, int row) {
 }
 
 const pc98::Pattern16* GlyphPattern(const std::string& text) {
-  const Font& font = TheFont();
+  // Pictures of the terminal ask for these; a terminal's run does not, so
+  // they are gathered on the first call, apart from the patterns.
+  static const auto byText = [] {
+    std::unordered_map<std::string, pc98::Pattern16> map;
+    for (int j1 = 0x21; j1 <= 0x7E; ++j1) {
+      if (OutsidePatterns(j1)) continue;
+      for (int j2 = 0x21; j2 <= 0x7E; ++j2) {
+        pc98::Pattern16 p = pc98::JisPattern(static_cast<uint8_t>(j1), static_cast<uint8_t>(j2));
+        if (PixelsOf(p) == 0) continue;
+        std::string text = pc98::JisText(static_cast<uint8_t>(j1), static_cast<uint8_t>(j2));
+        if (!text.empty()) map.try_emplace(std::move(text), p);
+      }
+    }
+    return map;
+  }();
   std::string bare = text.size() > 1 && text.back() == ' ' ? text.substr(0, text.size() - 1) : text;
-  auto it = font.byText.find(bare);
-  return it == font.byText.end() ? nullptr : &it->second;
+  auto it = byText.find(bare);
+  return it == byText.end() ? nullptr : &it->second;
 }
 
 }  // namespace host
