@@ -39,7 +39,11 @@ void PreviewEntry() {
     ShowRecordPreview();
     return;
   }
-  keptRecord = App.Record;
+  // Field by field: a copy of a fixed 49 bytes is a few moves, where the
+  // whole record in one copy is a string instruction slow to start, and
+  // this runs for every entry.
+  for (size_t i = 0; i < keptRecord.fields.size(); ++i)
+    std::memcpy(keptRecord.fields[i].data(), App.Record.fields[i].data(), kFieldBytes + 1);
   kept = true;
 }
 
