@@ -2,7 +2,8 @@
 and through the menu.
 
 bench.py BUILD_DIR [--keep]: generates the data in a temporary directory and
-times, round by round (every way meets the disk in the same state), each
+times, round by round (every way meets the disk in the same state: synced,
+no files removed since the start), each
 way of converting it: kxcv --batch; kxcv from the menu, headless and in an
 80 x 25 tmux pane (RETURN y, then yes to Quit); the floor (bench/floor.cpp:
 the input read in 1 MiB blocks, exactly kxcv's output bytes written, each
@@ -169,7 +170,7 @@ class Report:
                                                        "" if ok else "  MISSED"))
 
 
-def direction(label, work, input_path, input_name, expected, args, mode, bench_dir, report):
+def direction(label, work, input_path, input_name, expected, args, mode, bench_dir, report, outputs):
     kxcv = os.path.join(bench_dir, "kxcv")
     floor = os.path.join(bench_dir, "bench", "floor")
     # The floor's source of the output bytes, beside the input.
@@ -192,12 +193,23 @@ def direction(label, work, input_path, input_name, expected, args, mode, bench_d
             [sys.executable, os.path.join(HERE, "peer.py"), str(mode), input_name], d),
     }
     runs = {way: [] for way in ways}
+    # Every way's outputs stay until the benchmark is over: on ext4 each
+    # new file's inode is looked for past the inodes freed in the last
+    # minute or more, and removing a round's thousands of files between
+    # runs made the next runs' file creation cost up to ten times as much
+    # kernel time, more for some ways than for others.
+    need = ROUNDS * len(ways) * sum(len(data) for _, data in expected)
+    if shutil.disk_usage(work).free < need * 1.2:
+        sys.exit("bench: %s needs %.1f GiB free for the outputs" % (work, need * 1.2 / 2**30))
     for _ in range(ROUNDS):
         for way, runner in ways.items():
             d = fresh_dir(work, input_path, input_name)
+            # The previous way's writes are flushed first, so that no way
+            # pays for another's.
+            os.sync()
             runs[way].append(runner(d))
             check(d, input_name, expected, way)
-            shutil.rmtree(d)
+            outputs.append(d)
     os.remove(expected_path)
     wall = {way: statistics.median(t.wall for t in runs[way]) for way in ways}
     cpu = {way: statistics.median(t.cpu for t in runs[way]) for way in ways}
@@ -237,6 +249,7 @@ def main():
     print("%d cores" % os.cpu_count())
     report = Report()
     work = tempfile.mkdtemp(prefix="kxcv-bench-")
+    outputs = []  # the runs' directories, removed at the end
     try:
         entries = make_entries(ENTRIES)
         csv_path = os.path.join(work, "input.K3")
@@ -250,9 +263,9 @@ def main():
         print("%d entries: CSV %.1f MiB, address data %.1f MiB" % (
             ENTRIES, len(csv_data) / 2**20, os.path.getsize(dat_path) / 2**20))
         direction("CSV to address data, /M0", work, csv_path, "KXmadd.K3",
-                  data_pieces(entries), ["/M0"], 0, bench_dir, report)
+                  data_pieces(entries), ["/M0"], 0, bench_dir, report, outputs)
         direction("address data to CSV", work, dat_path, "KXmadd.DAT",
-                  [("KXmadd.K3", csv_data)], [], 1, bench_dir, report)
+                  [("KXmadd.K3", csv_data)], [], 1, bench_dir, report, outputs)
 
         # Four times the entries (more than the 999 pieces of the other
         # direction hold): memory must not grow with the input.
@@ -279,6 +292,8 @@ def main():
         print("every target met" if report.met else "some target MISSED")
     finally:
         if keep:
+            for d in outputs:
+                shutil.rmtree(d)
             print("data kept in", work)
         else:
             shutil.rmtree(work)
