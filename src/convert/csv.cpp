@@ -1,17 +1,17 @@
 #include "convert/csv.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "app/app_state.h"
 #include "app/message_box.h"
 #include "app/message_texts.h"
 #include "convert/channels.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "convert/field_length.h"
 
 CsvLineBuffer CsvLine;
 
@@ -29,50 +29,54 @@ void PadField(char* field, size_t length) {
   field[kFieldBytes] = '\0';
 }
 
-// ParseCsvField over a line of `length` bytes (its terminator there),
-// giving the length of the field taken too.
-int ParseField(const char* line, size_t length, size_t& pos, char* field, size_t& taken) {
+// The next field of a line of `length` bytes (its terminator there), as
+// ParseCsvField takes it: where its text starts and how many of its bytes
+// the field keeps.
+int FindField(const char* line, size_t length, size_t& pos, size_t& start, size_t& taken) {
+  start = pos;
   taken = 0;
   SkipBlanks(line, pos);
   if (line[pos] == ',') ++pos;
   SkipBlanks(line, pos);
-  if (line[pos] == ',') {
-    // An empty field; this comma separates it from the next one.
-    field[0] = '\0';
-    return 0;
-  }
+  if (line[pos] == ',') return 0;  // an empty field; this comma separates it from the next one
   if (line[pos] != '"') {
     MessageBox(0, 0, 0, kErrorTitle, kNotCsvText, kErrorStyle);
     return -1;
   }
   ++pos;
-  size_t start = pos;
+  start = pos;
   const void* quote = std::memchr(line + pos, '"', length - pos);
   pos = quote ? static_cast<size_t>(static_cast<const char*>(quote) - line) : length;
   taken = pos - start;
   if (line[pos] == '"') ++pos;
   if (taken > kFieldBytes) taken = kFieldBytes;
-  std::memcpy(field, line + start, taken);
-  field[taken] = '\0';
   return 0;
 }
 
-// strlen of a field in its 49-byte slot: where the host has the
-// instructions, the terminator is looked for in the first 48 bytes
-// sixteen at a time, with no loop per byte (fields are written by the
-// hundred thousand).
-size_t FieldLength(const char* field) {
+// The field's `taken` bytes at `from`, then spaces to the slot's end.
+// Where the host has the instructions and `from` has 48 bytes to read,
+// all 48 go in sixteen at a time and those past the text become spaces by
+// a mask: no copy and no fill of a varying length.
+void StorePadded(char* field, const char* from, size_t taken, bool wholeSlotReadable) {
 #if defined(__SSE2__)
-  static_assert(kFieldBytes == 48);
-  uint64_t nuls = uint64_t{field[kFieldBytes] == '\0'} << kFieldBytes;
-  for (int i = 0; i < 3; ++i) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + 16 * i));
-    nuls |= uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())))}
-            << (16 * i);
+  if (wholeSlotReadable) {
+    static_assert(kFieldBytes == 48);
+    const __m128i kIndex = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i cut = _mm_set1_epi8(static_cast<char>(taken));
+    const __m128i spaces = _mm_set1_epi8(' ');
+    for (int i = 0; i < 3; ++i) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * i));
+      __m128i kept = _mm_cmplt_epi8(_mm_add_epi8(kIndex, _mm_set1_epi8(static_cast<char>(16 * i))), cut);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(field + 16 * i),
+                       _mm_or_si128(_mm_and_si128(kept, bytes), _mm_andnot_si128(kept, spaces)));
+    }
+    field[kFieldBytes] = '\0';
+    return;
   }
-  if (nuls != 0) return static_cast<size_t>(std::countr_zero(nuls));
 #endif
-  return std::strlen(field);
+  (void)wholeSlotReadable;
+  std::memcpy(field, from, taken);
+  PadField(field, taken);
 }
 
 // AddCsvField of a field in its 49-byte slot: where the line has room
@@ -100,8 +104,11 @@ void ClearCsvLine() {
 }
 
 int ParseCsvField(const char* line, size_t& pos, char* field) {
-  size_t taken = 0;
-  return ParseField(line, std::strlen(line), pos, field, taken);
+  size_t start = 0, taken = 0;
+  if (FindField(line, std::strlen(line), pos, start, taken) != 0) return -1;
+  std::memcpy(field, line + start, taken);
+  field[taken] = '\0';
+  return 0;
 }
 
 int ReadCsvEntry() {
@@ -113,9 +120,9 @@ int ReadCsvEntry() {
   for (FieldCode code : App.Sequence) {
     char* field = FieldOf(App.Record, code);
     if (!field) continue;  // Null takes no field from the line
-    size_t taken = 0;
-    if (ParseField(line.data(), length, pos, field, taken) != 0) return -1;
-    PadField(field, taken);
+    size_t start = 0, taken = 0;
+    if (FindField(line.data(), length, pos, start, taken) != 0) return -1;
+    StorePadded(field, line.data() + start, taken, start + kFieldBytes <= line.size());
   }
   return 0;
 }

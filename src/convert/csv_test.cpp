@@ -38,6 +38,11 @@ TEST_F(CsvTest, ReadsLinesThroughTheSequence) {
       {{N, N, N, N, N, N, 3}, "\"p\",\"q\"", 0, {"", "", "p"}},
       {{N, N, N, N, N, N, N}, "\"a\",\"b\"", 0, {}},
       {{2, 2, 1, N, N, N, N}, "\"n1\",\"n2\",\"r\"", 0, {"r", "n2"}},
+      // Fields near the end of the line buffer: the slot's 48 bytes would
+      // reach past it, so they are taken as they are.
+      {{1, 2, N, N, N, N, N}, "\"" + std::string(960, 'x') + "\",\"tail\"", 0, {std::string(48, 'x'), "tail"}},
+      {{1, 2, N, N, N, N, N}, "\"" + std::string(990, 'x') + "\",\"" + std::string(25, 'e') + "\"", 0,
+       {std::string(48, 'x'), std::string(25, 'e')}},
   };
   for (const ReadCase& c : cases) {
     SetUp();

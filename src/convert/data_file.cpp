@@ -7,6 +7,7 @@
 #include <string>
 
 #include "convert/channels.h"
+#include "convert/field_length.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -94,7 +95,7 @@ int ReadDataEntry() {
 int WriteDataEntry() {
   if (WriteLine(kSeparatorLine, 2) != 0) return -1;
   for (auto& field : App.Record.fields)
-    if (WriteLine(field.data(), 2) != 0) return -1;
+    if (WriteLine(std::string_view(field.data(), FieldLength(field.data())), 2) != 0) return -1;
   ++PieceCount;
   return 0;
 }

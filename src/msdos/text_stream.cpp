@@ -59,7 +59,7 @@ int Store(int fd, bool writing) {
     s.open = true;
     s.writing = writing;
     s.fd = fd;
-    s.buffer = std::make_unique<char[]>(kBufferBytes);
+    s.buffer.reset(new char[kBufferBytes]);  // not zeroed: each byte is written before it is read
     return i;
   }
   if (fd >= 0) close(fd);
