@@ -25,6 +25,18 @@ std::optional<char16_t> DecodeSjis(std::string_view sjis, size_t& length) {
   return c;
 }
 
+}  // namespace
+
+std::optional<char32_t> SjisCharacter(uint8_t lead, uint8_t trail) {
+  char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+  size_t length = 0;
+  std::optional<char16_t> c = DecodeSjis(std::string_view(bytes, 2), length);
+  if (!c || length != 2) return std::nullopt;
+  return *c;
+}
+
+namespace {
+
 // Converts as much as it can; false at the first byte that starts no code,
 // leaving `sjis` there and the converted part in `out`.
 bool DecodeAll(std::string_view& sjis, std::string& out) {

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,15 @@ Font& TheFont() {
   return font;
 }
 
+// The font is read on first use, by whichever thread asks first (the
+// terminal prepares its lookups on one of its own); `loaded` is looked at
+// without the lock once it is set.
+std::mutex& LoadLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::atomic<bool> loadedFlag{false};
+
 // The value of each byte as a hex digit, -1 for any other byte.
 constexpr std::array<int8_t, 256> kHexDigits = [] {
   std::array<int8_t, 256> digits{};
@@ -50,23 +60,22 @@ constexpr std::array<int8_t, 256> kHexDigits = [] {
 
 int HexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
 
-// The code of a line "XXXX:HEX...".
-bool ParseCode(std::string_view line, char32_t& code) {
-  size_t colon = line.find(':');
-  if (colon == std::string_view::npos || colon == 0 || colon > 6) return false;
+// The code of a line "XXXX:HEX..." (one to six digits), and where its
+// colon is.
+bool ParseCode(std::string_view line, char32_t& code, size_t& colon) {
   code = 0;
-  for (size_t i = 0; i < colon; ++i) {
-    int d = HexDigit(line[i]);
+  for (colon = 0; colon < line.size() && colon <= 6; ++colon) {
+    if (line[colon] == ':') return colon > 0;
+    int d = HexDigit(line[colon]);
     if (d < 0) return false;
     code = code * 16 + static_cast<char32_t>(d);
   }
-  return true;
+  return false;
 }
 
-// The glyph of a line whose code parsed: 32 hex digits after the colon
-// (8 wide) or 64 (16 wide).
-bool ParseGlyph(std::string_view line, Glyph& glyph) {
-  std::string_view hex = line.substr(line.find(':') + 1);
+// The glyph of a line after its colon: 32 hex digits (8 wide) or 64 (16
+// wide).
+bool ParseGlyph(std::string_view hex, Glyph& glyph) {
   while (!hex.empty() && (hex.back() == '\r' || hex.back() == ' ')) hex.remove_suffix(1);
   if (hex.size() != 32 && hex.size() != 64) return false;
   glyph.wide = hex.size() == 64;
@@ -96,31 +105,48 @@ void ReadPacked(const std::string& data, Font& font) {
   }
 }
 
-// The first code point of UTF-8 text, if any.
-std::optional<char32_t> FirstCodePoint(const std::string& utf8) {
-  if (utf8.empty()) return std::nullopt;
-  auto b = [&](size_t i) { return static_cast<unsigned char>(utf8[i]); };
-  unsigned char c = b(0);
-  if (c < 0x80) return c;
-  size_t n = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
-  if (utf8.size() <= n) return std::nullopt;
-  char32_t cp = c & (0x3F >> n);
-  for (size_t i = 1; i <= n; ++i) cp = (cp << 6) | (b(i) & 0x3F);
-  return cp;
+// The character of the JIS code (j1, j2), if CP932 has one.
+std::optional<char32_t> JisCharacter(uint8_t j1, uint8_t j2) {
+  uint8_t s1, s2;
+  JisToSjis(j1, j2, s1, s2);
+  return SjisCharacter(s1, s2);
 }
 
 // The code points whose glyphs the character generator serves.
-std::set<char32_t> ServedCodePoints() {
-  std::set<char32_t> served;
-  for (int b = 0; b < 256; ++b) served.insert(ByteCodePoint(static_cast<uint8_t>(b)));
+// Ascending, each once.
+std::vector<char32_t> ServedCodePoints() {
+  std::vector<char32_t> served;
+  for (int b = 0; b < 256; ++b) served.push_back(ByteCodePoint(static_cast<uint8_t>(b)));
   for (int j1 = 0x21; j1 <= 0x7E; ++j1) {
     if (j1 >= 0x29 && j1 <= 0x2B) continue;  // half-width: single-byte glyphs
-    for (int j2 = 0x21; j2 <= 0x7E; ++j2) {
-      std::optional<char32_t> code = FirstCodePoint(JisText(static_cast<uint8_t>(j1), static_cast<uint8_t>(j2)));
-      if (code) served.insert(*code);
-    }
+    for (int j2 = 0x21; j2 <= 0x7E; ++j2)
+      if (std::optional<char32_t> code = JisCharacter(static_cast<uint8_t>(j1), static_cast<uint8_t>(j2)))
+        served.push_back(*code);
   }
+  std::sort(served.begin(), served.end());
+  served.erase(std::unique(served.begin(), served.end()), served.end());
   return served;
+}
+
+// Whether the file's first glyph reads whole: the packed form's, or the
+// .hex form's first line.
+bool FirstGlyphReads(std::istream& in) {
+  char magic[sizeof kPackedFontMagic] = {};
+  in.read(magic, sizeof magic);
+  if (in.gcount() == sizeof magic && std::equal(magic, magic + sizeof magic, kPackedFontMagic)) {
+    char head[4];
+    if (!in.read(head, sizeof head)) return false;
+    std::string rows(head[3] == 16 ? 32 : 16, '\0');
+    return static_cast<bool>(in.read(rows.data(), static_cast<std::streamsize>(rows.size())));
+  }
+  in.clear();
+  in.seekg(0);
+  std::string line;
+  if (!std::getline(in, line)) return false;
+  char32_t code;
+  size_t colon;
+  Glyph glyph;
+  return ParseCode(line, code, colon) && ParseGlyph(std::string_view(line).substr(colon + 1), glyph);
 }
 
 // Loaded on first use: the .hex file has some 57 000 glyphs, of which the
@@ -128,8 +154,13 @@ std::set<char32_t> ServedCodePoints() {
 // those and decodes no others.
 const Font& LoadedFont() {
   Font& font = TheFont();
+  if (loadedFlag.load(std::memory_order_acquire)) return font;
+  std::lock_guard<std::mutex> lock(LoadLock());
   if (font.loaded) return font;
   font.loaded = true;
+  struct Published {
+    ~Published() { loadedFlag.store(true, std::memory_order_release); }
+  } published;
   std::ifstream in(font.path, std::ios::binary);
   if (!in) {
     font.error = "cannot read the font file " + font.path + ": " + std::strerror(errno) +
@@ -145,12 +176,14 @@ const Font& LoadedFont() {
   } else {
     in.clear();
     in.seekg(0);
-    std::set<char32_t> served = ServedCodePoints();
-    std::vector<bool> wanted(*served.rbegin() + 1);
+    std::vector<char32_t> served = ServedCodePoints();
+    std::vector<bool> wanted(served.back() + 1);
     for (char32_t c : served) wanted[c] = true;
     font.glyphs.reserve(served.size());
     auto take = [&](std::string_view line) {
-      if (ParseCode(line, code) && code < wanted.size() && wanted[code] && ParseGlyph(line, glyph))
+      size_t colon;
+      if (ParseCode(line, code, colon) && code < wanted.size() && wanted[code] &&
+          ParseGlyph(line.substr(colon + 1), glyph))
         font.glyphs.emplace_back(code, glyph);
     };
     // Read in blocks, the lines parsed where they lie; a line cut by a
@@ -243,12 +276,29 @@ std::string PackedFont() {
 }
 
 void SetFontFile(const std::string& path) {
+  std::lock_guard<std::mutex> lock(LoadLock());
   Font& font = TheFont();
   font = Font{};
   font.path = path;
+  loadedFlag.store(false, std::memory_order_release);
 }
 
+void ReadFont() { LoadedFont(); }
+
 bool LoadFont(std::string& error) {
+  {
+    std::lock_guard<std::mutex> lock(LoadLock());
+    const Font& font = TheFont();
+    if (!font.loaded) {
+      // The whole file is read at the first pattern asked for; a file that
+      // cannot be read or holds no first glyph fails at once, as it would.
+      std::ifstream in(font.path, std::ios::binary);
+      if (in && FirstGlyphReads(in)) {
+        error.clear();
+        return true;
+      }
+    }
+  }
   const Font& font = LoadedFont();
   error = font.error;
   return font.ok;
@@ -264,7 +314,7 @@ Pattern16 JisPattern(uint8_t j1, uint8_t j2) {
     for (int r = 0; r < 16; ++r) p[2 * r] = half[r];
     return p;
   }
-  std::optional<char32_t> code = FirstCodePoint(JisText(j1, j2));
+  std::optional<char32_t> code = JisCharacter(j1, j2);
   const Glyph* g = code ? FindGlyph(*code) : nullptr;
   if (!g) return p;
   for (int r = 0; r < 16; ++r) {

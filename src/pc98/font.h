@@ -25,9 +25,13 @@ Pattern8 BytePattern(uint8_t code);
 // first lookup: Unifont's .hex text, or the packed form below.
 constexpr const char* kDefaultFontFile = "/usr/share/unifont/unifont_jp.hex";
 void SetFontFile(const std::string& path);
-// Reads the glyph file once. False, with the reason in `error`, when it
-// cannot be read; the patterns are then blank.
+// Checks the glyph file: false, with the reason in `error`, when it cannot
+// be read; the patterns are then blank. Its glyphs are read at the first
+// pattern asked for, or by ReadFont.
 bool LoadFont(std::string& error);
+// Reads the glyphs now, once; from any thread, while another may ask for
+// patterns (it waits for them).
+void ReadFont();
 
 // The packed glyph file: only the glyphs the character generator serves
 // (those of the single-byte codes and of JIS X 0208 with the NEC rows), a
