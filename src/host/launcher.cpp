@@ -9,6 +9,7 @@
 #include "app/program_entry.h"
 #include "app/startup_state.h"
 #include "host/dump_startup.h"
+#include "host/font_preload.h"
 #include "host/frontend.h"
 #include "host/key_sources.h"
 #include "host/machine_setup.h"
@@ -52,6 +53,7 @@ int RunOnDisplay(const Options& options, const HostParts& parts, KeyScript scrip
     Complain(error);
     return kExitNoDisplay;
   }
+  FontPreload preload;
   std::unique_ptr<BuzzerSound> audio = OpenAudio(options, parts);
   std::unique_ptr<Frontend> frontend;
   if (options.display == Display::Headless) {
