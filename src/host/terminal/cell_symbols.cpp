@@ -330,6 +330,8 @@ SymbolCell ChooseSymbol(const Image& image, int col, int row, SymbolSet set) {
   return best;
 }
 
+void PrepareSymbols() { Symbols(); }
+
 std::vector<std::string> SymbolsOf(SymbolSet set) {
   std::vector<std::string> out{" "};
   for (const Symbol& s : Symbols())

@@ -33,4 +33,8 @@ Rgb MainColour(const Image& image, int col, int row);
 // The symbols `set` may choose, as UTF-8, the space first.
 std::vector<std::string> SymbolsOf(SymbolSet set);
 
+// Makes the symbols' shapes now rather than at the first choice; from any
+// thread.
+void PrepareSymbols();
+
 }  // namespace host

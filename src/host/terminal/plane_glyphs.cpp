@@ -85,19 +85,37 @@ Columns ColumnsOf(const pc98::Pattern16& p) {
   return columns;
 }
 
+// A 64-bit digest of a pattern's columns. Patterns and windows often
+// share their first columns (blank ones above all), so they are looked up
+// by this, not compared column by column.
+uint64_t KeyOf(const Columns& c) {
+  uint64_t words[4];
+  std::memcpy(words, c.data(), sizeof words);
+  uint64_t h = words[0] ^ std::rotl(words[1], 17) ^ std::rotl(words[2], 31) ^ std::rotl(words[3], 47);
+  h *= 0x9E3779B97F4A7C15u;
+  return h ^ (h >> 29);
+}
+
 // A character the graphic layer may show: the columns of its plain or
-// bold pattern, and its JIS code.
+// bold pattern and its JIS code.
 struct PlanePattern {
   Columns columns;
   uint8_t j1, j2;
 };
 
-// The font's characters by their patterns, sorted by columns (of several
-// characters with one pattern, the first in code order), and the pixel
-// counts those patterns have. A sorted array of small records: built in
-// a fraction of the time a map of 14 000 texts took.
+// A pattern's key and its place in the font's patterns.
+struct KeyEntry {
+  uint64_t key;
+  uint32_t at;
+  bool operator<(const KeyEntry& other) const { return key != other.key ? key < other.key : at < other.at; }
+};
+
+// The font's characters' patterns in code order, their keys sorted (of
+// several characters with one pattern, the first in code order comes
+// first), and the pixel counts those patterns have.
 struct Font {
-  std::vector<PlanePattern> byColumns;
+  std::vector<PlanePattern> patterns;
+  std::vector<KeyEntry> byKey;
   std::bitset<kGlyphSize * kGlyphSize + 1> counts;
 };
 
@@ -110,7 +128,7 @@ bool OutsidePatterns(int j1) { return j1 >= 0x28 && j1 <= 0x2B; }
 const Font& TheFont() {
   static const Font font = [] {
     Font f;
-    f.byColumns.reserve(2 * 94 * 90);
+    f.patterns.reserve(2 * 94 * 90);
     for (int j1 = 0x21; j1 <= 0x7E; ++j1) {
       if (OutsidePatterns(j1)) continue;
       for (int j2 = 0x21; j2 <= 0x7E; ++j2) {
@@ -120,15 +138,15 @@ const Font& TheFont() {
         for (const pc98::Pattern16& form : {p, Bold(p)}) {
           int pixels = PixelsOf(form);
           if (pixels < kMinPixels || IsRectangle(form)) continue;
-          f.byColumns.push_back({ColumnsOf(form), c1, c2});
+          f.patterns.push_back({ColumnsOf(form), c1, c2});
           f.counts.set(pixels);
         }
       }
     }
-    auto byColumns = [](const PlanePattern& a, const PlanePattern& b) { return a.columns < b.columns; };
-    std::stable_sort(f.byColumns.begin(), f.byColumns.end(), byColumns);
-    auto same = [](const PlanePattern& a, const PlanePattern& b) { return a.columns == b.columns; };
-    f.byColumns.erase(std::unique(f.byColumns.begin(), f.byColumns.end(), same), f.byColumns.end());
+    f.byKey.reserve(f.patterns.size());
+    for (size_t i = 0; i < f.patterns.size(); ++i)
+      f.byKey.push_back({KeyOf(f.patterns[i].columns), static_cast<uint32_t>(i)});
+    std::sort(f.byKey.begin(), f.byKey.end());
     return f;
   }();
   return font;
@@ -136,13 +154,18 @@ const Font& TheFont() {
 
 // The text of the character whose pattern `window` is; empty for none.
 std::string CharacterOf(const Font& font, const Columns& window) {
-  auto it = std::lower_bound(font.byColumns.begin(), font.byColumns.end(), window,
-                             [](const PlanePattern& entry, const Columns& c) { return entry.columns < c; });
-  if (it == font.byColumns.end() || it->columns != window) return {};
-  return pc98::JisText(it->j1, it->j2);
+  uint64_t key = KeyOf(window);
+  auto it = std::lower_bound(font.byKey.begin(), font.byKey.end(), KeyEntry{key, 0});
+  for (; it != font.byKey.end() && it->key == key; ++it) {
+    const PlanePattern& p = font.patterns[it->at];
+    if (p.columns == window) return pc98::JisText(p.j1, p.j2);
+  }
+  return {};
 }
 
 }  // namespace
+
+void PreparePlaneGlyphs() { TheFont(); }
 
 std::vector<PlaneGlyph> FindPlaneGlyphs(const Image& layer) {
   std::vector<PlaneGlyph> found;
@@ -162,19 +185,29 @@ std::vector<PlaneGlyph> FindPlaneGlyphs(const Image& layer, int row) {
   for (int y = 0; y < kGlyphSize; ++y) {
     const Rgb* line = &layer.at(0, top + y);
     const auto bit = static_cast<uint16_t>(1 << y);
-    // The columns of the colour met last: runs of one colour are the rule.
+    // The columns of the colour met last, and of the one before: runs of
+    // one colour are the rule, and two colours in turn (a dither, a glyph
+    // over its ground) the next most common.
     uint16_t* into = nullptr;
-    Rgb current;
+    uint16_t* before = nullptr;
+    Rgb current, previous;
     for (int x = 0; x < kScreenWidth; ++x) {
       const Rgb& p = line[x];
       if (!into || !(current == p)) {
-        size_t at = std::find(colours.begin(), colours.end(), p) - colours.begin();
-        if (at == colours.size()) {
-          colours.push_back(p);
-          columns.emplace_back(kScreenWidth, 0);
+        if (before && previous == p) {
+          std::swap(into, before);
+          std::swap(current, previous);
+        } else {
+          size_t at = std::find(colours.begin(), colours.end(), p) - colours.begin();
+          if (at == colours.size()) {
+            colours.push_back(p);
+            columns.emplace_back(kScreenWidth, 0);
+          }
+          before = into;
+          previous = current;
+          into = columns[at].data();  // stays put when `columns` grows
+          current = p;
         }
-        into = columns[at].data();  // stays put when `columns` grows
-        current = p;
       }
       into[x] = static_cast<uint16_t>(into[x] | bit);
     }

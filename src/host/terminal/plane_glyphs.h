@@ -25,6 +25,10 @@ std::vector<PlaneGlyph> FindPlaneGlyphs(const Image& layer);
 // Those of one text row, 0 to 24: the band of pixels it covers.
 std::vector<PlaneGlyph> FindPlaneGlyphs(const Image& layer, int row);
 
+// Builds the font's patterns for the look-up now rather than at the first
+// look; from any thread.
+void PreparePlaneGlyphs();
+
 // The plain pattern of the character with UTF-8 text `text` (a space after
 // it allowed); null when the font has no such character.
 const pc98::Pattern16* GlyphPattern(const std::string& text);

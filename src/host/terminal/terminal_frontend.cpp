@@ -18,11 +18,14 @@
 #include <cstring>
 #include <langinfo.h>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "host/compositor.h"
 #include "host/script_feeder.h"
 #include "host/shown_state.h"
+#include "host/terminal/cell_symbols.h"
+#include "host/terminal/plane_glyphs.h"
 #include "host/terminal/terminal_caps.h"
 #include "host/terminal/pixel_detection.h"
 #include "host/terminal/pixel_painter.h"
@@ -166,6 +169,12 @@ class TerminalFrontend : public Frontend {
     if (!caps_.alternateScreen) exitClear_ = TerminalString("clear", "\x1b[H\x1b[2J");
     tcgetattr(STDIN_FILENO, &gRestore.programModes);
     pixels_ = PixelsToUse();
+    // In symbols, the first frame needs the symbols' shapes and the font's
+    // patterns: made while the program starts, on a thread of their own.
+    if (!pixels_) prepared_ = std::thread([] {
+      PreparePlaneGlyphs();
+      PrepareSymbols();
+    });
     ReadSize();
     PrepareRestore();
     for (int sig : kSignals) signal(sig, OnSignal);
@@ -194,6 +203,7 @@ class TerminalFrontend : public Frontend {
   void Bell() override { WriteAll("\a", 1); }
 
   void Close() override {
+    if (prepared_.joinable()) prepared_.join();
     if (!open_) return;
     open_ = false;
     if (pixels_) {
@@ -389,6 +399,7 @@ class TerminalFrontend : public Frontend {
   bool pixelsPending_ = false;
   bool cells16_ = false;  // the terminal tells cells 16 pixels high
   std::chrono::steady_clock::time_point pixelsSent_{};
+  std::thread prepared_;  // makes the symbols' lookups, joined at the close
 };
 
 }  // namespace
