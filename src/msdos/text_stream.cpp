@@ -83,13 +83,28 @@ uint64_t ControlBytes(uint64_t word) {
 size_t OrdinaryBytes(const char* from, size_t size) {
   size_t n = 0;
 #if defined(__SSE2__)
-  // Sixteen at a time where the host has the instructions for it.
+  // Sixty-four, then sixteen at a time where the host has the instructions
+  // for it: this program's field lines are 48 bytes and their CR LF, so
+  // the first look mostly holds the line's end.
   const __m128i kLastControl = _mm_set1_epi8(0x1F);
-  while (n + 16 <= size) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n));
+  auto controlsOf = [&](size_t at) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
     // A byte at or below 1Fh is its own minimum with 1Fh.
-    auto controls = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, kLastControl), bytes)));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, kLastControl), bytes)));
+  };
+  while (n + 64 <= size) {
+    uint64_t controls = uint64_t{controlsOf(n)} | uint64_t{controlsOf(n + 16)} << 16 |
+                        uint64_t{controlsOf(n + 32)} << 32 | uint64_t{controlsOf(n + 48)} << 48;
+    if (controls == 0) {
+      n += 64;
+      continue;
+    }
+    size_t at = n + static_cast<size_t>(std::countr_zero(controls));
+    if (IsSpecial(from[at])) return at;
+    n = at + 1;
+  }
+  while (n + 16 <= size) {
+    unsigned controls = controlsOf(n);
     if (controls == 0) {
       n += 16;
       continue;
