@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace pc98 {
@@ -70,6 +71,29 @@ TEST(Font, CodesWithoutAGlyphAreBlank) {
   EXPECT_EQ(JisPattern(0x2F, 0x21), blank);  // an empty row of JIS X 0208
   EXPECT_EQ(JisPattern(0x20, 0x21), blank);  // outside the table
   EXPECT_EQ(JisPattern(0x30, 0x7F), blank);
+}
+
+// The terminal reads the glyphs on a thread of its own while the program
+// asks for patterns: both see the whole font.
+TEST(Font, PatternsAskedFromSeveralThreadsWhileTheFileIsRead) {
+  SetFontFile(kDefaultFontFile);
+  std::string error;
+  ASSERT_TRUE(LoadFont(error)) << error;
+  std::vector<std::vector<uint8_t>> seen(4);
+  std::vector<std::thread> threads;
+  for (auto& patterns : seen)
+    threads.emplace_back([&patterns] {
+      Pattern16 a = JisPattern(0x24, 0x22);
+      Pattern8 b = BytePattern('A');
+      patterns.assign(a.begin(), a.end());
+      patterns.insert(patterns.end(), b.begin(), b.end());
+    });
+  ReadFont();
+  for (std::thread& t : threads) t.join();
+  for (const auto& patterns : seen) {
+    EXPECT_EQ(patterns, seen[0]);
+    EXPECT_NE(patterns, std::vector<uint8_t>(48, 0));
+  }
 }
 
 TEST(Font, MissingFileIsAnErrorNotACrash) {
