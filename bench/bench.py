@@ -3,11 +3,12 @@ and through the menu.
 
 bench.py BUILD_DIR [--keep]: generates the data in a temporary directory and
 times, round by round (every way meets the disk in the same state: synced,
-no files removed since the start), each
-way of converting it: kxcv --batch; kxcv from the menu, headless and in an
-80 x 25 tmux pane (RETURN y, then yes to Quit); the floor (bench/floor.cpp:
-the input read in 1 MiB blocks, exactly kxcv's output bytes written, each
-file synced, and the same unsynced); awk and Python's csv module. Every
+no files removed since the start), each way of converting it: kxcv
+--batch; kxcv from the menu, headless and in an 80 x 25 tmux pane (RETURN
+y, then yes to Quit); the floor (bench/floor.cpp: the input read in 1 MiB
+blocks, exactly kxcv's output bytes written, each file synced; the same
+unsynced; and the same through a temporary renamed to each name, as
+kxcv's DOS writes every output); awk and Python's csv module. Every
 output is checked against the expected bytes. It prints the medians of the
 wall-clock and CPU (user + sys) times, every ratio beside its target and
 MISSED on the line of a target missed, the peak memory of every kxcv run
@@ -188,6 +189,7 @@ def direction(label, work, input_path, input_name, expected, args, mode, bench_d
         "floor": lambda d: run_timed([floor, input_name, expected_path, "sync"] + sizes, d),
         "floor, unsynced": lambda d: run_timed(
             [floor, input_name, expected_path, "nosync"] + sizes, d),
+        "floor, via $$$": lambda d: run_timed([floor, input_name, expected_path, "temp"] + sizes, d),
         "awk": lambda d: run_timed(gawk, d, open(os.path.join(d, input_name), "rb")),
         "python csv": lambda d: run_timed(
             [sys.executable, os.path.join(HERE, "peer.py"), str(mode), input_name], d),
@@ -230,6 +232,13 @@ def direction(label, work, input_path, input_name, expected, args, mode, bench_d
             report.target("kxcv --batch wall / %s" % peer, wall["kxcv --batch"] / wall[peer], 1.0,
                               strict=True)
     else:
+        # What kxcv's DOS must do for each piece beyond the floor (write it
+        # as the temporary, then rename it): beside it, what is left is
+        # kxcv's own.
+        for what, times in (("wall", wall), ("CPU", cpu)):
+            print("  %-48s %5.2fx  (floor via $$$ %.3f s)" % (
+                "kxcv --batch %s / floor via $$$" % what, times["kxcv --batch"] / times["floor, via $$$"],
+                times["floor, via $$$"]))
         # The peers do not sync the 1,000 files; kxcv must: beside the
         # unsynced floor the cost of that shows.
         for peer in ("awk", "python csv"):

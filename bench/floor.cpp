@@ -2,8 +2,9 @@
 // input and writes its output. One process reads the input in 1 MiB blocks
 // and writes exactly the output's bytes (taken from EXPECTED, a file mapped
 // into memory, not parsed), file by file, each synced before it is closed
-// unless "nosync" is given. Usage:
-//   floor INPUT EXPECTED sync|nosync NAME:SIZE...
+// unless "nosync" is given; "temp" writes each file as a temporary, synced,
+// then renamed to its name, as kxcv's DOS must. Usage:
+//   floor INPUT EXPECTED sync|nosync|temp NAME:SIZE...
 // The outputs are EXPECTED's bytes in order, cut at the sizes given.
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -37,10 +38,12 @@ int Fail(const char* what) {
 
 int main(int argc, char** argv) {
   if (argc < 5) {
-    std::fprintf(stderr, "usage: floor INPUT EXPECTED sync|nosync NAME:SIZE...\n");
+    std::fprintf(stderr, "usage: floor INPUT EXPECTED sync|nosync|temp NAME:SIZE...\n");
     return 2;
   }
-  bool sync = std::strcmp(argv[3], "sync") == 0;
+  bool temp = std::strcmp(argv[3], "temp") == 0;
+  bool sync = temp || std::strcmp(argv[3], "sync") == 0;
+  const char* kTemp = "floor.$$$";
   int in = open(argv[1], O_RDONLY);
   int expected = open(argv[2], O_RDONLY);
   struct stat st;
@@ -60,11 +63,13 @@ int main(int argc, char** argv) {
     // The input is read as the output goes: a block of input per block
     // of output at most, the rest once the outputs are written.
     if (read(in, block.get(), kBlock) < 0) return Fail("floor: read");
-    int out = open(spec.substr(0, colon).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::string name = spec.substr(0, colon);
+    int out = open(temp ? kTemp : name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || at + size > total || !WriteAll(out, bytes + at, size)) return Fail("floor: write");
     at += size;
     if (sync && fsync(out) != 0) return Fail("floor: fsync");
     if (close(out) != 0) return Fail("floor: close");
+    if (temp && rename(kTemp, name.c_str()) != 0) return Fail("floor: rename");
   }
   for (ssize_t n; (n = read(in, block.get(), kBlock)) != 0;)
     if (n < 0) return Fail("floor: read");
