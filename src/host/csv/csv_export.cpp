@@ -163,7 +163,10 @@ ExportResult ExportCsvText(std::string_view programCsv, const std::string& name,
   if (bom) r.text = "\xEF\xBB\xBF";
   for (auto& row : table) {
     row.resize(width);
-    for (size_t i = 0; i < width; ++i) r.text += (i ? "," : "") + QuotedCsvField(row[i]);
+    for (size_t i = 0; i < width; ++i) {
+      if (i) r.text += ',';
+      r.text += QuotedCsvField(row[i]);
+    }
     r.text += "\r\n";
   }
   return r;
