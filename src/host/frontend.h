@@ -49,7 +49,6 @@ using WindowMaker = std::function<std::unique_ptr<Frontend>(KeyScript script, Sn
 
 // --import-csv or --export-csv: runs the one the options name and gives
 // kxcv's exit status. It lives with libcsv in its own library.
-struct Options;
 using CsvCommand = std::function<int(const Options& options, const char* argv0)>;
 
 // What kxcv's main links in beyond this library: the frontends with outside

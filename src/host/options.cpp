@@ -1,6 +1,9 @@
 #include "host/options.h"
 
 #include <charconv>
+#include <initializer_list>
+#include <string>
+#include <utility>
 #include <string_view>
 
 #include "msdos/memory_blocks.h"
@@ -14,6 +17,42 @@ bool TakeValue(std::string_view arg, std::string_view name, std::string& value) 
   return true;
 }
 
+// One of the named values into `into`; otherwise the error, which lists
+// them ("unknown sound 'x' (auto, audio, bell or off)").
+template <typename T>
+std::string Choose(const char* what, const std::string& value,
+                   std::initializer_list<std::pair<const char*, T>> choices, T& into) {
+  std::string names;
+  size_t i = 0;
+  for (const auto& [name, choice] : choices) {
+    if (value == name) {
+      into = choice;
+      return {};
+    }
+    names += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + std::string(name);
+    ++i;
+  }
+  return "unknown " + std::string(what) + " '" + value + "' (" + names + ")";
+}
+
+// A whole number from `least` to `most`, all of `value`.
+template <typename T>
+bool WholeNumber(const std::string& value, T least, T most, T& into) {
+  T n{};
+  auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+  if (value.empty() || ec != std::errc() || end != value.data() + value.size() || n < least || n > most)
+    return false;
+  into = n;
+  return true;
+}
+
+// A file name, which may not be empty.
+std::string FileName(const char* option, const std::string& value, std::string& into) {
+  if (value.empty()) return std::string(option) + " needs a file name";
+  into = value;
+  return {};
+}
+
 std::string ParseOne(std::string_view arg, Options& o) {
   std::string value;
   if (arg == "--help") {
@@ -25,10 +64,9 @@ std::string ParseOne(std::string_view arg, Options& o) {
   } else if (arg == "--dump-startup") {
     o.dumpStartup = true;
   } else if (TakeValue(arg, "--display=", value)) {
-    if (value == "terminal") o.display = Display::Terminal;
-    else if (value == "headless") o.display = Display::Headless;
-    else if (value == "window") o.display = Display::Window;
-    else return "unknown display '" + value + "' (terminal, headless or window)";
+    return Choose("display", value,
+                  {{"terminal", Display::Terminal}, {"headless", Display::Headless}, {"window", Display::Window}},
+                  o.display);
   } else if (TakeValue(arg, "--keys=", value)) {
     o.keys.push_back({false, value});
   } else if (TakeValue(arg, "--keys-file=", value)) {
@@ -36,49 +74,39 @@ std::string ParseOne(std::string_view arg, Options& o) {
   } else if (TakeValue(arg, "--drive=", value)) {
     o.driveSpecs.push_back(value);
   } else if (TakeValue(arg, "--sound=", value)) {
-    if (value == "auto") o.sound = Sound::Auto;
-    else if (value == "bell") o.sound = Sound::Bell;
-    else if (value == "off") o.sound = Sound::Off;
-    else if (value == "audio") o.sound = Sound::Audio;
-    else return "unknown sound '" + value + "' (auto, audio, bell or off)";
+    return Choose("sound", value,
+                  {{"auto", Sound::Auto}, {"audio", Sound::Audio}, {"bell", Sound::Bell}, {"off", Sound::Off}},
+                  o.sound);
   } else if (TakeValue(arg, "--sound-log=", value)) {
-    if (value.empty()) return "--sound-log needs a file name";
-    o.soundLog = value;
+    return FileName("--sound-log", value, o.soundLog);
   } else if (TakeValue(arg, "--pixels=", value)) {
-    if (value == "auto") o.pixels = Pixels::Auto;
-    else if (value == "symbols") o.pixels = Pixels::Symbols;
-    else if (value == "sixel") o.pixels = Pixels::Sixel;
-    else if (value == "kitty") o.pixels = Pixels::Kitty;
-    else if (value == "iterm2") o.pixels = Pixels::Iterm2;
-    else return "unknown pixels '" + value + "' (auto, symbols, sixel, kitty or iterm2)";
+    return Choose("pixels", value,
+                  {{"auto", Pixels::Auto},
+                   {"symbols", Pixels::Symbols},
+                   {"sixel", Pixels::Sixel},
+                   {"kitty", Pixels::Kitty},
+                   {"iterm2", Pixels::Iterm2}},
+                  o.pixels);
   } else if (TakeValue(arg, "--scale=", value)) {
     int scale = 0;
-    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), scale);
-    if (value.empty() || ec != std::errc() || end != value.data() + value.size() || scale < 1 ||
-        scale > kMaxWindowScale)
+    if (!WholeNumber(value, 1, kMaxWindowScale, scale))
       return "--scale takes a whole number from 1 to " + std::to_string(kMaxWindowScale);
     o.scale = scale;
   } else if (TakeValue(arg, "--memory=", value)) {
     unsigned kib = 0;
-    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), kib);
-    if (value.empty() || ec != std::errc() || end != value.data() + value.size() ||
-        kib > msdos::kMaxFreeKib)
+    if (!WholeNumber(value, 0u, unsigned{msdos::kMaxFreeKib}, kib))
       return "--memory takes a whole number of KiB from 0 to " + std::to_string(msdos::kMaxFreeKib);
     o.memoryKib = kib;
   } else if (TakeValue(arg, "--import-csv=", value)) {
-    if (value.empty()) return "--import-csv needs a file name";
-    o.importCsv = value;
+    return FileName("--import-csv", value, o.importCsv);
   } else if (TakeValue(arg, "--export-csv=", value)) {
-    if (value.empty()) return "--export-csv needs a file name";
-    o.exportCsv = value;
+    return FileName("--export-csv", value, o.exportCsv);
   } else if (TakeValue(arg, "--output=", value)) {
-    if (value.empty()) return "--output needs a file name";
-    o.output = value;
+    return FileName("--output", value, o.output);
   } else if (TakeValue(arg, "--csv-encoding=", value)) {
-    if (value == "auto") o.csvEncoding = CsvEncoding::Auto;
-    else if (value == "utf-8") o.csvEncoding = CsvEncoding::Utf8;
-    else if (value == "cp932") o.csvEncoding = CsvEncoding::Cp932;
-    else return "unknown CSV encoding '" + value + "' (auto, utf-8 or cp932)";
+    return Choose("CSV encoding", value,
+                  {{"auto", CsvEncoding::Auto}, {"utf-8", CsvEncoding::Utf8}, {"cp932", CsvEncoding::Cp932}},
+                  o.csvEncoding);
   } else if (arg == "--csv-header") {
     o.csvHeader = true;
   } else if (arg == "--csv-bom") {

@@ -15,8 +15,6 @@ class ShownState {
   bool Unchanged() const;
   // Remembers the display as it is now.
   void Keep();
-  // Forgets it: the next Unchanged() is false.
-  void Forget() { kept_.clear(); }
 
  private:
   std::vector<uint8_t> kept_;
