@@ -134,8 +134,8 @@ class TerminalFrontend : public Frontend {
   std::string Open() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
       return "the terminal display needs a terminal (or use --display=headless)";
-    if (!std::setlocale(LC_ALL, "") || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
-      std::setlocale(LC_ALL, "C.UTF-8");
+    if (!std::setlocale(LC_CTYPE, "") || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+      std::setlocale(LC_CTYPE, "C.UTF-8");
     if (tcgetattr(STDIN_FILENO, &gRestore.modes) != 0) return "cannot read the terminal's modes";
     const char* term = std::getenv("TERM");
     if (!term || !*term) return "TERM is not set";
