@@ -2,7 +2,9 @@
 // (or black), the text cells over it, the hardware cursor over them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "pc98/display.h"
@@ -18,6 +20,13 @@ struct Rgb {
   uint8_t r = 0, g = 0, b = 0;
   bool operator==(const Rgb&) const = default;
 };
+
+// Whether `count` pixels at `a` and at `b` are the same, compared as bytes
+// (an Rgb has no padding): a frame compares whole bands of them.
+inline bool SamePixels(const Rgb* a, const Rgb* b, size_t count) {
+  static_assert(sizeof(Rgb) == 3);
+  return std::memcmp(a, b, count * sizeof(Rgb)) == 0;
+}
 
 struct Image {
   std::vector<Rgb> pixels = std::vector<Rgb>(kScreenWidth * kScreenHeight);

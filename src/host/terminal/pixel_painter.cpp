@@ -18,8 +18,7 @@ constexpr size_t kKittyChunk = 4096;
 
 bool RowChanged(const Image& before, const Image& after, int row) {
   size_t from = static_cast<size_t>(row) * kCellHeight * kScreenWidth;
-  return !std::equal(before.pixels.begin() + from, before.pixels.begin() + from + kCellHeight * kScreenWidth,
-                     after.pixels.begin() + from);
+  return !SamePixels(&before.pixels[from], &after.pixels[from], kCellHeight * kScreenWidth);
 }
 
 void MoveTo(std::string& out, int row, int col) {

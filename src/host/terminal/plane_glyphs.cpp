@@ -112,10 +112,12 @@ struct KeyEntry {
 
 // The font's characters' patterns in code order, their keys sorted (of
 // several characters with one pattern, the first in code order comes
-// first), and the pixel counts those patterns have.
+// first), the top 16 bits of those keys (most windows are no pattern and
+// are told so by one bit) and the pixel counts those patterns have.
 struct Font {
   std::vector<PlanePattern> patterns;
   std::vector<KeyEntry> byKey;
+  std::bitset<1 << 16> keyTops;
   std::bitset<kGlyphSize * kGlyphSize + 1> counts;
 };
 
@@ -146,6 +148,7 @@ const Font& TheFont() {
     f.byKey.reserve(f.patterns.size());
     for (size_t i = 0; i < f.patterns.size(); ++i)
       f.byKey.push_back({KeyOf(f.patterns[i].columns), static_cast<uint32_t>(i)});
+    for (const KeyEntry& k : f.byKey) f.keyTops.set(k.key >> 48);
     std::sort(f.byKey.begin(), f.byKey.end());
     return f;
   }();
@@ -155,6 +158,7 @@ const Font& TheFont() {
 // The text of the character whose pattern `window` is; empty for none.
 std::string CharacterOf(const Font& font, const Columns& window) {
   uint64_t key = KeyOf(window);
+  if (!font.keyTops[key >> 48]) return {};
   auto it = std::lower_bound(font.byKey.begin(), font.byKey.end(), KeyEntry{key, 0});
   for (; it != font.byKey.end() && it->key == key; ++it) {
     const PlanePattern& p = font.patterns[it->at];

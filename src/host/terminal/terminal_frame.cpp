@@ -48,11 +48,8 @@ void GraphicCells::Update(const Image& image) {
   // The rows whose band of pixels is as it was: a box changes a few.
   const size_t band = static_cast<size_t>(kScreenWidth) * kCellHeight;
   std::array<bool, kRows> sameBand{};
-  for (int row = 0; row < kRows && last_.size() == image.pixels.size(); ++row) {
-    auto from = image.pixels.begin() + static_cast<std::ptrdiff_t>(row * band);
-    sameBand[row] = std::equal(from, from + static_cast<std::ptrdiff_t>(band),
-                               last_.begin() + static_cast<std::ptrdiff_t>(row * band));
-  }
+  for (int row = 0; row < kRows && last_.size() == image.pixels.size(); ++row)
+    sameBand[row] = SamePixels(&image.pixels[row * band], &last_[row * band], band);
   if (std::all_of(sameBand.begin(), sameBand.end(), [](bool same) { return same; })) return;
   last_ = image.pixels;
   // Frames and rules repeat: a cell seen before is chosen once. The
