@@ -179,6 +179,35 @@ bool Flush(Stream& s) {
   return true;
 }
 
+// Copies `text` to `out`; false when it holds a line feed. Where the host
+// has the instructions, sixteen bytes at a time, each block looked at as
+// it is copied: a line is read once, not searched and then copied.
+bool CopyWithoutLineFeed(char* out, std::string_view text) {
+  size_t n = 0;
+  bool lineFeed = false;
+#if defined(__SSE2__)
+  const __m128i kLineFeed = _mm_set1_epi8('\n');
+  __m128i found = _mm_setzero_si128();
+  auto copy = [&](size_t at) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, kLineFeed));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), bytes);
+  };
+  for (; n + 16 <= text.size(); n += 16) copy(n);
+  // The rest as the last sixteen bytes, over some already copied.
+  if (n > 0 && n < text.size()) {
+    copy(text.size() - 16);
+    n = text.size();
+  }
+  lineFeed = _mm_movemask_epi8(found) != 0;
+#endif
+  for (; n < text.size(); ++n) {
+    lineFeed = lineFeed || text[n] == '\n';
+    out[n] = text[n];
+  }
+  return !lineFeed;
+}
+
 }  // namespace
 
 void ResetTextStreams() {
@@ -325,11 +354,11 @@ bool WriteText(int stream, std::string_view text) {
 bool WriteTextLine(int stream, std::string_view text) {
   Stream* s = Find(stream);
   if (!s || !s->writing || s->failed) return false;
-  // The common line: no line feed inside, and room for it and its CR LF.
-  bool plain = text.empty() || !std::memchr(text.data(), '\n', text.size());
-  if (!plain || s->pos + text.size() + 2 > kBufferBytes) return WriteText(stream, text) && WriteText(stream, "\n");
+  // The common line: room for it and its CR LF, and no line feed inside
+  // (found while it is copied; a line with one is written over again).
+  if (s->pos + text.size() + 2 > kBufferBytes || !CopyWithoutLineFeed(s->buffer.get() + s->pos, text))
+    return WriteText(stream, text) && WriteText(stream, "\n");
   char* out = s->buffer.get() + s->pos;
-  if (!text.empty()) std::memcpy(out, text.data(), text.size());
   out[text.size()] = '\r';
   out[text.size() + 1] = '\n';
   s->pos += text.size() + 2;

@@ -233,7 +233,9 @@ TEST_F(TextStreamTest, WritesLinesInOneCall) {
   ASSERT_GE(s, 0);
   std::string want;
   for (int i = 0; i < 5000; ++i) {
-    std::string line = std::string(static_cast<size_t>(i % 61), 'a' + i % 26) + (i % 7 == 0 ? "\nmore" : "");
+    // Line feeds inside a line, and as its last byte.
+    std::string line = std::string(static_cast<size_t>(i % 61), 'a' + i % 26) +
+                       (i % 7 == 0 ? "\nmore" : i % 11 == 0 ? "\n" : "");
     EXPECT_TRUE(msdos::WriteTextLine(s, line));
     for (char c : line + "\n") want += c == '\n' ? std::string("\r\n") : std::string(1, c);
   }
