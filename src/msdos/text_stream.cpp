@@ -77,6 +77,25 @@ uint64_t ControlBytes(uint64_t word) {
   return (word - kLow * 0x20) & ~word & kHigh;
 }
 
+// Steps `n` through `from` in blocks of `width` bytes while a whole block
+// fits in `size`: `marks(at)` gives the block's control bytes as bits,
+// `kBitsPerByte` to a byte, the first byte's lowest. True with `n` on the
+// first LF, CR, 1Ah or NUL; false where no whole block is left.
+template <int kBitsPerByte, typename Marks>
+bool SkipOrdinaryBlocks(const char* from, size_t size, size_t width, size_t& n, Marks marks) {
+  while (n + width <= size) {
+    uint64_t controls = marks(n);
+    if (controls == 0) {
+      n += width;
+      continue;
+    }
+    n += static_cast<size_t>(std::countr_zero(controls)) / kBitsPerByte;
+    if (IsSpecial(from[n])) return true;
+    ++n;  // a tab or another control byte that is plain text
+  }
+  return false;
+}
+
 // The number of bytes at `from`, at most `size`, before the first LF, CR,
 // 1Ah or NUL: many at a time, the first control byte among them found
 // from the lowest mark (bytes in memory order on a little-endian host).
@@ -90,43 +109,21 @@ size_t OrdinaryBytes(const char* from, size_t size) {
   auto controlsOf = [&](size_t at) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
     // A byte at or below 1Fh is its own minimum with 1Fh.
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, kLastControl), bytes)));
+    return uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, kLastControl), bytes)))};
   };
-  while (n + 64 <= size) {
-    uint64_t controls = uint64_t{controlsOf(n)} | uint64_t{controlsOf(n + 16)} << 16 |
-                        uint64_t{controlsOf(n + 32)} << 32 | uint64_t{controlsOf(n + 48)} << 48;
-    if (controls == 0) {
-      n += 64;
-      continue;
-    }
-    size_t at = n + static_cast<size_t>(std::countr_zero(controls));
-    if (IsSpecial(from[at])) return at;
-    n = at + 1;
-  }
-  while (n + 16 <= size) {
-    unsigned controls = controlsOf(n);
-    if (controls == 0) {
-      n += 16;
-      continue;
-    }
-    size_t at = n + static_cast<size_t>(std::countr_zero(controls));
-    if (IsSpecial(from[at])) return at;
-    n = at + 1;
-  }
+  auto controlsOf64 = [&](size_t at) {
+    return controlsOf(at) | controlsOf(at + 16) << 16 | controlsOf(at + 32) << 32 | controlsOf(at + 48) << 48;
+  };
+  if (SkipOrdinaryBlocks<1>(from, size, 64, n, controlsOf64) || SkipOrdinaryBlocks<1>(from, size, 16, n, controlsOf))
+    return n;
 #endif
   if constexpr (std::endian::native == std::endian::little) {
-    while (n + 8 <= size) {
+    auto controlsOfWord = [&](size_t at) {
       uint64_t word;
-      std::memcpy(&word, from + n, sizeof word);
-      uint64_t controls = ControlBytes(word);
-      if (controls == 0) {
-        n += 8;
-        continue;
-      }
-      size_t at = n + static_cast<size_t>(std::countr_zero(controls)) / 8;
-      if (IsSpecial(from[at])) return at;
-      n = at + 1;  // a tab or another control byte that is plain text
-    }
+      std::memcpy(&word, from + at, sizeof word);
+      return ControlBytes(word);
+    };
+    if (SkipOrdinaryBlocks<8>(from, size, 8, n, controlsOfWord)) return n;
   }
   while (n < size && !IsSpecial(from[n])) ++n;
   return n;
