@@ -3,15 +3,12 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "app/app_state.h"
 #include "app/message_box.h"
 #include "app/message_texts.h"
 #include "convert/channels.h"
-#include "convert/field_length.h"
+#include "convert/field_slot.h"
 
 CsvLineBuffer CsvLine;
 
@@ -51,32 +48,6 @@ int FindField(const char* line, size_t length, size_t& pos, size_t& start, size_
   if (line[pos] == '"') ++pos;
   if (taken > kFieldBytes) taken = kFieldBytes;
   return 0;
-}
-
-// The field's `taken` bytes at `from`, then spaces to the slot's end.
-// Where the host has the instructions and `from` has 48 bytes to read,
-// all 48 go in sixteen at a time and those past the text become spaces by
-// a mask: no copy and no fill of a varying length.
-void StorePadded(char* field, const char* from, size_t taken, bool wholeSlotReadable) {
-#if defined(__SSE2__)
-  if (wholeSlotReadable) {
-    static_assert(kFieldBytes == 48);
-    const __m128i kIndex = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m128i cut = _mm_set1_epi8(static_cast<char>(taken));
-    const __m128i spaces = _mm_set1_epi8(' ');
-    for (int i = 0; i < 3; ++i) {
-      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * i));
-      __m128i kept = _mm_cmplt_epi8(_mm_add_epi8(kIndex, _mm_set1_epi8(static_cast<char>(16 * i))), cut);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(field + 16 * i),
-                       _mm_or_si128(_mm_and_si128(kept, bytes), _mm_andnot_si128(kept, spaces)));
-    }
-    field[kFieldBytes] = '\0';
-    return;
-  }
-#endif
-  (void)wholeSlotReadable;
-  std::memcpy(field, from, taken);
-  PadField(field, taken);
 }
 
 // AddCsvField of a field in its 49-byte slot: where the line has room
@@ -122,7 +93,7 @@ int ReadCsvEntry() {
     if (!field) continue;  // Null takes no field from the line
     size_t start = 0, taken = 0;
     if (FindField(line.data(), length, pos, start, taken) != 0) return -1;
-    StorePadded(field, line.data() + start, taken, start + kFieldBytes <= line.size());
+    FillSlot(field, line.data() + start, taken, ' ', start + kFieldBytes <= line.size());
   }
   return 0;
 }

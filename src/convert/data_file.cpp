@@ -7,7 +7,7 @@
 #include <string>
 
 #include "convert/channels.h"
-#include "convert/field_length.h"
+#include "convert/field_slot.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -41,27 +41,10 @@ size_t TrimmedFieldLength(std::string_view line) {
 
 // Stores a field line in its slot: the line's first 48 bytes at most
 // without their trailing spaces, CRs and LFs, then zeros to the slot's
-// end. Where the host has the instructions, a line of 48 bytes or more
-// goes in sixteen bytes at a time, its cut made by a mask: no copy of a
-// varying length, and the CSV writer reads the slot back in stores of
-// the width it loads.
+// end (the CSV writer reads the slot back in stores of the width it
+// loads).
 void StoreField(char* field, std::string_view line) {
-  size_t length = TrimmedFieldLength(line);
-#if defined(__SSE2__)
-  if (line.size() >= kFieldBytes) {
-    const __m128i kIndex = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    __m128i cut = _mm_set1_epi8(static_cast<char>(length));
-    for (int i = 0; i < 3; ++i) {
-      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + 16 * i));
-      __m128i kept = _mm_cmplt_epi8(_mm_add_epi8(kIndex, _mm_set1_epi8(static_cast<char>(16 * i))), cut);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(field + 16 * i), _mm_and_si128(bytes, kept));
-    }
-    field[kFieldBytes] = '\0';
-    return;
-  }
-#endif
-  std::memcpy(field, line.data(), length);
-  std::memset(field + length, 0, kFieldBytes + 1 - length);
+  FillSlot(field, line.data(), TrimmedFieldLength(line), '\0', line.size() >= kFieldBytes);
 }
 
 }  // namespace
