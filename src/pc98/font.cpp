@@ -28,7 +28,6 @@ struct Glyph {
 
 struct Font {
   std::string path = kDefaultFontFile;
-  bool loaded = false;
   bool ok = false;
   std::string error;
   // By code, ascending, one glyph a code: a sorted array is half the
@@ -42,13 +41,13 @@ Font& TheFont() {
 }
 
 // The font is read on first use, by whichever thread asks first (the
-// terminal prepares its lookups on one of its own); `loaded` is looked at
-// without the lock once it is set.
+// terminal prepares its lookups on one of its own), under the lock; once
+// `loaded` is set it is looked at without it.
 std::mutex& LoadLock() {
   static std::mutex lock;
   return lock;
 }
-std::atomic<bool> loadedFlag{false};
+std::atomic<bool> loaded{false};
 
 // The value of each byte as a hex digit, -1 for any other byte.
 constexpr std::array<int8_t, 256> kHexDigits = [] {
@@ -149,23 +148,15 @@ bool FirstGlyphReads(std::istream& in) {
   return ParseCode(line, code, colon) && ParseGlyph(std::string_view(line).substr(colon + 1), glyph);
 }
 
-// Loaded on first use: the .hex file has some 57 000 glyphs, of which the
-// character generator serves some 7 000; one pass over the file keeps
-// those and decodes no others.
-const Font& LoadedFont() {
-  Font& font = TheFont();
-  if (loadedFlag.load(std::memory_order_acquire)) return font;
-  std::lock_guard<std::mutex> lock(LoadLock());
-  if (font.loaded) return font;
-  font.loaded = true;
-  struct Published {
-    ~Published() { loadedFlag.store(true, std::memory_order_release); }
-  } published;
+// The .hex file has some 57 000 glyphs, of which the character generator
+// serves some 7 000; one pass over the file keeps those and decodes no
+// others.
+void ReadFontFile(Font& font) {
   std::ifstream in(font.path, std::ios::binary);
   if (!in) {
     font.error = "cannot read the font file " + font.path + ": " + std::strerror(errno) +
                  " (it comes with the Debian package unifont)";
-    return font;
+    return;
   }
   char32_t code;
   Glyph glyph;
@@ -215,9 +206,20 @@ const Font& LoadedFont() {
   font.glyphs.erase(font.glyphs.begin(), last.base());
   if (font.glyphs.empty()) {
     font.error = "the font file " + font.path + " holds no glyphs";
-    return font;
+    return;
   }
   font.ok = true;
+}
+
+// Read on first use.
+const Font& LoadedFont() {
+  Font& font = TheFont();
+  if (loaded.load(std::memory_order_acquire)) return font;
+  std::lock_guard<std::mutex> lock(LoadLock());
+  if (!loaded.load(std::memory_order_relaxed)) {
+    ReadFontFile(font);
+    loaded.store(true, std::memory_order_release);
+  }
   return font;
 }
 
@@ -280,7 +282,7 @@ void SetFontFile(const std::string& path) {
   Font& font = TheFont();
   font = Font{};
   font.path = path;
-  loadedFlag.store(false, std::memory_order_release);
+  loaded.store(false, std::memory_order_release);
 }
 
 void ReadFont() { LoadedFont(); }
@@ -289,7 +291,7 @@ bool LoadFont(std::string& error) {
   {
     std::lock_guard<std::mutex> lock(LoadLock());
     const Font& font = TheFont();
-    if (!font.loaded) {
+    if (!loaded.load(std::memory_order_relaxed)) {
       // The whole file is read at the first pattern asked for; a file that
       // cannot be read or holds no first glyph fails at once, as it would.
       std::ifstream in(font.path, std::ios::binary);
