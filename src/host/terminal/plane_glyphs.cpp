@@ -121,30 +121,37 @@ struct Font {
   std::bitset<kGlyphSize * kGlyphSize + 1> counts;
 };
 
-bool OutsidePatterns(int j1) { return j1 >= 0x28 && j1 <= 0x2B; }
+// Calls `f(j1, j2, pattern)` for every double-byte character the font
+// draws, in code order. Row 28h (the box-drawing lines) is left out: a
+// rule or a bevel of the graphic look may be one exactly; rows 29h to 2Bh
+// are half-width.
+template <typename F>
+void ForEachDrawnCharacter(F f) {
+  for (int j1 = 0x21; j1 <= 0x7E; ++j1) {
+    if (j1 >= 0x28 && j1 <= 0x2B) continue;
+    for (int j2 = 0x21; j2 <= 0x7E; ++j2) {
+      auto c1 = static_cast<uint8_t>(j1), c2 = static_cast<uint8_t>(j2);
+      pc98::Pattern16 p = pc98::JisPattern(c1, c2);
+      if (PixelsOf(p) != 0) f(c1, c2, p);
+    }
+  }
+}
 
-// Every double-byte character of the font, built on the first look.
-// Row 28h (the box-drawing lines) and the plain rectangles are left out
-// of the patterns: a rule or a bevel of the graphic look may be one
-// exactly; rows 29h to 2Bh are half-width.
+// Every double-byte character the font draws, built on the first look;
+// plain rectangles are left out of the patterns, as a rule or a bevel may
+// be one exactly.
 const Font& TheFont() {
   static const Font font = [] {
     Font f;
     f.patterns.reserve(2 * 94 * 90);
-    for (int j1 = 0x21; j1 <= 0x7E; ++j1) {
-      if (OutsidePatterns(j1)) continue;
-      for (int j2 = 0x21; j2 <= 0x7E; ++j2) {
-        auto c1 = static_cast<uint8_t>(j1), c2 = static_cast<uint8_t>(j2);
-        pc98::Pattern16 p = pc98::JisPattern(c1, c2);
-        if (PixelsOf(p) == 0) continue;
-        for (const pc98::Pattern16& form : {p, Bold(p)}) {
-          int pixels = PixelsOf(form);
-          if (pixels < kMinPixels || IsRectangle(form)) continue;
-          f.patterns.push_back({ColumnsOf(form), c1, c2});
-          f.counts.set(pixels);
-        }
+    ForEachDrawnCharacter([&](uint8_t j1, uint8_t j2, const pc98::Pattern16& p) {
+      for (const pc98::Pattern16& form : {p, Bold(p)}) {
+        int pixels = PixelsOf(form);
+        if (pixels < kMinPixels || IsRectangle(form)) continue;
+        f.patterns.push_back({ColumnsOf(form), j1, j2});
+        f.counts.set(pixels);
       }
-    }
+    });
     f.byKey.reserve(f.patterns.size());
     for (size_t i = 0; i < f.patterns.size(); ++i)
       f.byKey.push_back({KeyOf(f.patterns[i].columns), static_cast<uint32_t>(i)});
@@ -248,15 +255,10 @@ const pc98::Pattern16* GlyphPattern(const std::string& text) {
   // they are gathered on the first call, apart from the patterns.
   static const auto byText = [] {
     std::unordered_map<std::string, pc98::Pattern16> map;
-    for (int j1 = 0x21; j1 <= 0x7E; ++j1) {
-      if (OutsidePatterns(j1)) continue;
-      for (int j2 = 0x21; j2 <= 0x7E; ++j2) {
-        pc98::Pattern16 p = pc98::JisPattern(static_cast<uint8_t>(j1), static_cast<uint8_t>(j2));
-        if (PixelsOf(p) == 0) continue;
-        std::string text = pc98::JisText(static_cast<uint8_t>(j1), static_cast<uint8_t>(j2));
-        if (!text.empty()) map.try_emplace(std::move(text), p);
-      }
-    }
+    ForEachDrawnCharacter([&](uint8_t j1, uint8_t j2, const pc98::Pattern16& p) {
+      std::string text = pc98::JisText(j1, j2);
+      if (!text.empty()) map.try_emplace(std::move(text), p);
+    });
     return map;
   }();
   std::string bare = text.size() > 1 && text.back() == ' ' ? text.substr(0, text.size() - 1) : text;
