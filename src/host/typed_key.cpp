@@ -9,22 +9,28 @@
 
 namespace host {
 
-TypedKey CharacterKey(std::string_view utf8) {
+TypedKey WordKey(uint16_t word, bool shift) {
   TypedKey key;
+  key.words = {word};
+  key.shift = shift;
+  return key;
+}
+
+TypedKey BellKey() {
+  TypedKey key;
+  key.bell = true;
+  return key;
+}
+
+TypedKey CharacterKey(std::string_view utf8) {
   std::optional<std::string> sjis = pc98::Utf8ToSjis(utf8);
-  if (!sjis || sjis->empty()) {
-    key.bell = true;
-    return key;
-  }
+  if (!sjis || sjis->empty()) return BellKey();
   if (sjis->size() == 1) {
     uint8_t b = static_cast<uint8_t>((*sjis)[0]);
     std::optional<KeyStroke> stroke = b >= 0xA1 && b <= 0xDF ? KanaKey(b) : AsciiKey(b);
-    if (stroke) {
-      key.words = {stroke->word};
-      key.shift = stroke->shift;
-      return key;
-    }
+    if (stroke) return WordKey(stroke->word, stroke->shift);
   }
+  TypedKey key;
   key.consoleText = *sjis;
   return key;
 }

@@ -19,6 +19,11 @@ struct TypedKey {
   bool operator==(const TypedKey&) const = default;
 };
 
+// The key that types `word`, SHIFT held or not.
+TypedKey WordKey(uint16_t word, bool shift = false);
+// A character that cannot be typed: the bell rings instead.
+TypedKey BellKey();
+
 // One character of text from the desktop (UTF-8, `utf8` holds exactly one):
 // ASCII on its key, half-width katakana on the kana keyboard's keys,
 // anything else with a Shift-JIS form as the input front end's text; a

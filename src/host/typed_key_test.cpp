@@ -12,22 +12,9 @@
 namespace host {
 namespace {
 
-TypedKey Word(uint16_t word, bool shift = false) {
-  TypedKey key;
-  key.words = {word};
-  key.shift = shift;
-  return key;
-}
-
 TypedKey Text(std::string sjis) {
   TypedKey key;
   key.consoleText = std::move(sjis);
-  return key;
-}
-
-TypedKey Bell() {
-  TypedKey key;
-  key.bell = true;
   return key;
 }
 
@@ -37,18 +24,18 @@ TEST(CharacterKey, AsciiOnItsKeyKanaOnTheKanaKeysTheRestAsFrontEndText) {
     TypedKey key;
   };
   const Case cases[] = {
-      {"y", Word(0x1579)},
-      {"Q", Word(0x1051, true)},       // a capital: SHIFT held
-      {" ", Word(0x3420)},
-      {"~", Word(0x0C7E, true)},
-      {"\xef\xbe\x9d", Word(0x15DD)},  // ﾝ on the Y key
-      {"\xef\xbd\xa7", Word(0x03A7, true)},  // ｧ: SHIFT with the 3 key
+      {"y", WordKey(0x1579)},
+      {"Q", WordKey(0x1051, true)},       // a capital: SHIFT held
+      {" ", WordKey(0x3420)},
+      {"~", WordKey(0x0C7E, true)},
+      {"\xef\xbe\x9d", WordKey(0x15DD)},  // ﾝ on the Y key
+      {"\xef\xbd\xa7", WordKey(0x03A7, true)},  // ｧ: SHIFT with the 3 key
       {"\xe5\xb1\xb1", Text("\x8e\x52")},    // 山
       {"\xe3\x81\x82", Text("\x82\xa0")},    // あ
       {"\xe2\x91\xa0", Text("\x87\x40")},    // ① (an NEC row)
-      {"\xf0\x9f\x98\x80", Bell()},          // an emoji has no Shift-JIS form
-      {"\xea\xb0\x80", Bell()},              // nor has Hangul
-      {"\xc3", Bell()},                      // half a character
+      {"\xf0\x9f\x98\x80", BellKey()},          // an emoji has no Shift-JIS form
+      {"\xea\xb0\x80", BellKey()},              // nor has Hangul
+      {"\xc3", BellKey()},                      // half a character
   };
   for (const Case& c : cases) EXPECT_EQ(CharacterKey(c.utf8), c.key) << c.utf8;
 }
@@ -65,7 +52,7 @@ class TypeKeyTest : public ::testing::Test {
 };
 
 TEST_F(TypeKeyTest, WordsGoToTheKeyBufferTextToTheConsole) {
-  TypeKey(Word(0x1051, true));
+  TypeKey(WordKey(0x1051, true));
   uint16_t word = 0;
   ASSERT_TRUE(pc98::TakeKey(word));
   EXPECT_EQ(word, 0x1051);
@@ -79,7 +66,7 @@ TEST_F(TypeKeyTest, WordsGoToTheKeyBufferTextToTheConsole) {
 TEST_F(TypeKeyTest, TheQueueTypesOneKeyAtATimeAndCutsAnEndlessPaste) {
   KeyQueue queue;
   EXPECT_FALSE(queue.TypeNext());
-  for (size_t i = 0; i < KeyQueue::kMaxQueued + 10; ++i) queue.Add(Word(static_cast<uint16_t>(0x1000 + i % 256)));
+  for (size_t i = 0; i < KeyQueue::kMaxQueued + 10; ++i) queue.Add(WordKey(static_cast<uint16_t>(0x1000 + i % 256)));
   size_t typed = 0;
   uint16_t word = 0;
   while (queue.TypeNext()) {

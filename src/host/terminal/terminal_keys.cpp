@@ -23,18 +23,7 @@ Mods ModsOf(unsigned param) {
   return {(bits & 1) != 0, (bits & 4) != 0};
 }
 
-void Add(std::vector<TypedKey>& keys, uint16_t word, bool shift = false) {
-  TypedKey key;
-  key.words = {word};
-  key.shift = shift;
-  keys.push_back(std::move(key));
-}
-
-void Bell(std::vector<TypedKey>& keys) {
-  TypedKey key;
-  key.bell = true;
-  keys.push_back(std::move(key));
-}
+void Add(std::vector<TypedKey>& keys, uint16_t word, bool shift = false) { keys.push_back(WordKey(word, shift)); }
 
 // The cursor and function keys that end in a letter (CSI or SS3): the
 // PC-9801 has HELP where a PC has End.
@@ -253,7 +242,7 @@ size_t DecodeTerminalKeys(std::string_view bytes, bool timedOut, const KeyDecode
       ++have;
     if (length != 0 && have < length && pos + have == bytes.size() && !timedOut) break;  // the rest is coming
     if (length == 0 || have < length) {  // not UTF-8: a character nobody can type
-      Bell(keys);
+      keys.push_back(BellKey());
       pos += have;
       continue;
     }

@@ -20,13 +20,6 @@ std::vector<TypedKey> Decode(std::string_view bytes, bool timedOut = true, uint8
   return keys;
 }
 
-TypedKey Key(uint16_t word, bool shift = false) {
-  TypedKey key;
-  key.words = {word};
-  key.shift = shift;
-  return key;
-}
-
 // Every key of the README's table as xterm, rxvt and tmux send it, with
 // kxcv's modes on (application cursor keys and keypad). An empty sequence:
 // that terminal cannot send the key distinctly.
@@ -105,7 +98,7 @@ TEST(TerminalKeys, EveryKeyAsEachTerminalSendsIt) {
   for (const Case& c : cases) {
     for (const char* bytes : {c.xterm, c.rxvt, c.tmux}) {
       if (*bytes == 0) continue;
-      EXPECT_EQ(Decode(bytes), std::vector<TypedKey>{Key(c.word, c.shift)}) << c.key;
+      EXPECT_EQ(Decode(bytes), std::vector<TypedKey>{WordKey(c.word, c.shift)}) << c.key;
     }
   }
 }
@@ -118,28 +111,28 @@ TEST(TerminalKeys, OtherFormsOfKeys) {
     TypedKey key;
   };
   const Case cases[] = {
-      {"\x1b[[A", Key(0x6200)},          // the Linux console's F1
-      {"\x1b[[E", Key(0x6600)},          // and F5
-      {"\x1bO2P", Key(0x6200, true)},    // an old xterm's SHIFT+F1
-      {"\x1b[A", Key(0x3A00)},           // cursor keys in normal mode
-      {"\x1b[H", Key(0x3E00)},
-      {"\x1b[F", Key(0x3F00)},
-      {"\x1b[1;5C", Key(0x3C00)},        // CTRL with an arrow: the arrow
-      {"\x1bOc", Key(0x3C00)},           // the same from rxvt
-      {"\x1b[27u", Key(0x001B)},         // the CSI u keyboard protocol
-      {"\x1b[97;2u", Key(0x1D41, true)},
-      {"\x1b[97;5:1u", Key(0x1D01)},     // with an event type
-      {"\x1b[13u", Key(0x1C0D)},
-      {"\x1b[27;2;9~", Key(0x0F09, true)},
-      {std::string_view("\0", 1), Key(0x1A00)},  // CTRL+@
-      {"\x1c", Key(0x0D1C)},             // CTRL+backslash
-      {"\x1d", Key(0x281D)},             // CTRL+]
-      {"\x1f", Key(0x331F)},             // CTRL+_
-      {"\x1bOm", Key(0x402D)},           // the keypad's - / * + . in application mode
-      {"\x1bOo", Key(0x412F)},
-      {"\x1bOj", Key(0x452A)},
-      {"\x1bOk", Key(0x492B)},
-      {"\x1bOn", Key(0x502E)},
+      {"\x1b[[A", WordKey(0x6200)},          // the Linux console's F1
+      {"\x1b[[E", WordKey(0x6600)},          // and F5
+      {"\x1bO2P", WordKey(0x6200, true)},    // an old xterm's SHIFT+F1
+      {"\x1b[A", WordKey(0x3A00)},           // cursor keys in normal mode
+      {"\x1b[H", WordKey(0x3E00)},
+      {"\x1b[F", WordKey(0x3F00)},
+      {"\x1b[1;5C", WordKey(0x3C00)},        // CTRL with an arrow: the arrow
+      {"\x1bOc", WordKey(0x3C00)},           // the same from rxvt
+      {"\x1b[27u", WordKey(0x001B)},         // the CSI u keyboard protocol
+      {"\x1b[97;2u", WordKey(0x1D41, true)},
+      {"\x1b[97;5:1u", WordKey(0x1D01)},     // with an event type
+      {"\x1b[13u", WordKey(0x1C0D)},
+      {"\x1b[27;2;9~", WordKey(0x0F09, true)},
+      {std::string_view("\0", 1), WordKey(0x1A00)},  // CTRL+@
+      {"\x1c", WordKey(0x0D1C)},             // CTRL+backslash
+      {"\x1d", WordKey(0x281D)},             // CTRL+]
+      {"\x1f", WordKey(0x331F)},             // CTRL+_
+      {"\x1bOm", WordKey(0x402D)},           // the keypad's - / * + . in application mode
+      {"\x1bOo", WordKey(0x412F)},
+      {"\x1bOj", WordKey(0x452A)},
+      {"\x1bOk", WordKey(0x492B)},
+      {"\x1bOn", WordKey(0x502E)},
   };
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), std::vector<TypedKey>{c.key}) << c.bytes.substr(1);
 }
@@ -158,20 +151,20 @@ TEST(TerminalKeys, EscapeWaitsForWhatMayFollowIt) {
     EXPECT_EQ(DecodeTerminalKeys(c.bytes, false, {}, keys), c.usedBeforeTimeout) << c.bytes;
   }
   // Once the timeout has passed, a lone ESC is the ESC key.
-  EXPECT_EQ(Decode("\x1b"), std::vector<TypedKey>{Key(0x001B)});
-  EXPECT_EQ(Decode("a\x1b"), (std::vector<TypedKey>{Key(0x1D61), Key(0x001B)}));
+  EXPECT_EQ(Decode("\x1b"), std::vector<TypedKey>{WordKey(0x001B)});
+  EXPECT_EQ(Decode("a\x1b"), (std::vector<TypedKey>{WordKey(0x1D61), WordKey(0x001B)}));
   // ESC then a key at once (ALT with a key): ESC, then the key.
-  EXPECT_EQ(Decode("\x1bq", false), (std::vector<TypedKey>{Key(0x001B), Key(0x1071)}));
-  EXPECT_EQ(Decode("\x1b\x1bOA", false), (std::vector<TypedKey>{Key(0x001B), Key(0x3A00)}));
+  EXPECT_EQ(Decode("\x1bq", false), (std::vector<TypedKey>{WordKey(0x001B), WordKey(0x1071)}));
+  EXPECT_EQ(Decode("\x1b\x1bOA", false), (std::vector<TypedKey>{WordKey(0x001B), WordKey(0x3A00)}));
   // ESC [ typed quickly, then nothing: ESC and [.
-  EXPECT_EQ(Decode("\x1b["), (std::vector<TypedKey>{Key(0x001B), Key(0x1B5B)}));
+  EXPECT_EQ(Decode("\x1b["), (std::vector<TypedKey>{WordKey(0x001B), WordKey(0x1B5B)}));
   // An unfinished sequence that times out types nothing.
   EXPECT_EQ(Decode("\x1b[1;2"), std::vector<TypedKey>{});
 }
 
 TEST(TerminalKeys, StreamOfKeysInOrder) {
   std::vector<TypedKey> keys = Decode("y\x1b[1;2D\x1bOq\r", false);
-  EXPECT_EQ(keys, (std::vector<TypedKey>{Key(0x1579), Key(0x3B00, true), Key(0x4A31), Key(0x1C0D)}));
+  EXPECT_EQ(keys, (std::vector<TypedKey>{WordKey(0x1579), WordKey(0x3B00, true), WordKey(0x4A31), WordKey(0x1C0D)}));
 }
 
 TEST(TerminalKeys, SequencesOfOtherKeysTypeNothing) {
@@ -182,30 +175,29 @@ TEST(TerminalKeys, SequencesOfOtherKeysTypeNothing) {
 }
 
 TEST(TerminalKeys, EraseCharacterIsBs) {
-  EXPECT_EQ(Decode("\x08", true, 0x08), std::vector<TypedKey>{Key(0x0E08)});
-  EXPECT_EQ(Decode("\x7f", true, 0x08), std::vector<TypedKey>{Key(0x0E08)});
-  EXPECT_EQ(Decode("\x08", true, 0x7F), std::vector<TypedKey>{Key(0x2208)});  // CTRL+H
+  EXPECT_EQ(Decode("\x08", true, 0x08), std::vector<TypedKey>{WordKey(0x0E08)});
+  EXPECT_EQ(Decode("\x7f", true, 0x08), std::vector<TypedKey>{WordKey(0x0E08)});
+  EXPECT_EQ(Decode("\x08", true, 0x7F), std::vector<TypedKey>{WordKey(0x2208)});  // CTRL+H
 }
 
 TEST(TerminalKeys, TextAsKanaKeysFrontEndTextOrBell) {
   TypedKey text;
   text.consoleText = "\x8a\xbf";  // 漢
-  TypedKey bell;
-  bell.bell = true;
+  const TypedKey bell = BellKey();
   struct Case {
     const char* utf8;
     std::vector<TypedKey> keys;
   };
   const Case cases[] = {
-      {"\xef\xbd\xb1", {Key(0x03B1)}},        // ｱ on the 3 key
-      {"\xef\xbd\xa7", {Key(0x03A7, true)}},  // ｧ: SHIFT with the 3 key
-      {"\xef\xbe\x9e", {Key(0x1ADE)}},        // ﾞ on the @ key
-      {"\xef\xbd\xb0", {Key(0x0DB0)}},        // ｰ on the yen key
+      {"\xef\xbd\xb1", {WordKey(0x03B1)}},        // ｱ on the 3 key
+      {"\xef\xbd\xa7", {WordKey(0x03A7, true)}},  // ｧ: SHIFT with the 3 key
+      {"\xef\xbe\x9e", {WordKey(0x1ADE)}},        // ﾞ on the @ key
+      {"\xef\xbd\xb0", {WordKey(0x0DB0)}},        // ｰ on the yen key
       {"\xe6\xbc\xa2", {text}},
       {"\xe2\x82\xac", {bell}},  // the euro sign has no Shift-JIS form
       {"\xff", {bell}},          // not UTF-8
-      {"!", {Key(0x0121, true)}},
-      {"_", {Key(0x335F, true)}},
+      {"!", {WordKey(0x0121, true)}},
+      {"_", {WordKey(0x335F, true)}},
       {"\x1b[12354u", {[] { TypedKey k; k.consoleText = "\x82\xa0"; return k; }()}},  // あ by its code
   };
   for (const Case& c : cases) EXPECT_EQ(Decode(c.utf8), c.keys) << c.utf8;

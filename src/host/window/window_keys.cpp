@@ -55,13 +55,6 @@ std::optional<uint16_t> NamedKey(SDL_Keycode key) {
   return std::nullopt;
 }
 
-TypedKey Word(uint16_t word, bool shift) {
-  TypedKey typed;
-  typed.words = {word};
-  typed.shift = shift;
-  return typed;
-}
-
 }  // namespace
 
 std::optional<TypedKey> KeyPressKey(SDL_Keycode key, Uint16 modifiers) {
@@ -70,10 +63,10 @@ std::optional<TypedKey> KeyPressKey(SDL_Keycode key, Uint16 modifiers) {
   // CTRL with a character key: its key word has the control code (CTRL+M
   // and CTRL+[ too, which a window tells from RETURN and ESC).
   if (ctrl && key >= 0x40 && key < 0x7F) {
-    if (std::optional<uint16_t> word = ControlKeyWord(static_cast<uint8_t>(key))) return Word(*word, false);
+    if (std::optional<uint16_t> word = ControlKeyWord(static_cast<uint8_t>(key))) return WordKey(*word);
   }
-  if (std::optional<char> c = KeypadCharacter(key)) return Word(*KeypadWord(*c), false);
-  if (std::optional<uint16_t> word = NamedKey(key)) return Word(*word, shift);
+  if (std::optional<char> c = KeypadCharacter(key)) return WordKey(*KeypadWord(*c));
+  if (std::optional<uint16_t> word = NamedKey(key)) return WordKey(*word, shift);
   return std::nullopt;
 }
 
