@@ -7,15 +7,14 @@ check_module.py KXCV BUILD_WEB_DIR: exits 0 when all hold, 1 with the
 differences, 77 (skipped) when the module or node is missing."""
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "bench"))
 import bench  # noqa: E402  (the benchmark's data generator)
+from png_pixels import rgb_pixels  # noqa: E402
 
 RUN_MODULE = os.path.join(HERE, "run_module.js")
 ENTRIES = 330  # three pieces of address data
@@ -47,39 +46,9 @@ def run_module(module, d, keys, args, frames=None, live=False):
 
 
 def read_png(path):
-    """RGB rows of an 8-bit RGB or RGBA PNG (not interlaced)."""
-    data = open(path, "rb").read()
-    pos, idat, width, height, channels = 8, b"", 0, 0, 3
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and colour in (2, 6), "an 8-bit RGB PNG"
-            channels = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw, stride, rows, prev = zlib.decompress(idat), width * channels, [], bytearray(width * channels)
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b, c = prev[i], prev[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line if channels == 3 else
-                          b"".join(line[x * 4:x * 4 + 3] for x in range(width))))
-        prev = line
-    return width, height, b"".join(rows)
+    """(width, height, RGB bytes) of a PNG file."""
+    with open(path, "rb") as f:
+        return rgb_pixels(f.read())
 
 
 def main():
