@@ -51,6 +51,14 @@ class WindowTest : public ::testing::Test {
     }
   }
 
+  // The first screen of `dir`'s sample data as the headless display
+  // draws it, the program given `program`.
+  static void HeadlessScreen(const TempDir& dir, const std::vector<std::string>& program, RgbImage& screen) {
+    ASSERT_EQ(RunHeadless(dir, "@png:screen.png Q", program).exitCode, 255);
+    screen = ReadPng(dir / "screen.png");
+    ASSERT_EQ(screen.width, 640);
+  }
+
   // Starts kxcv in the window in `dir` and waits for the window to show.
   void Start(const TempDir& dir, std::vector<std::string> args) {
     args.insert(args.begin(), "--display=window");
@@ -105,9 +113,8 @@ TEST_F(WindowTest, TheWindowIsTheSnapshotPixelForPixelAtScaleOneAndTwoInBothLook
   for (const char* look : {"", "/G"}) {
     std::vector<std::string> program;
     if (*look) program.push_back(look);
-    ASSERT_EQ(RunHeadless(dir, "@png:screen.png Q", program).exitCode, 255);
-    RgbImage screen = ReadPng(dir / "screen.png");
-    ASSERT_EQ(screen.width, 640);
+    RgbImage screen;
+    ASSERT_NO_FATAL_FAILURE(HeadlessScreen(dir, program, screen));
     for (int scale : {1, 2}) {
       SCOPED_TRACE(testing::Message() << "look '" << look << "' scale " << scale);
       std::vector<std::string> args{"--scale=" + std::to_string(scale)};
@@ -128,8 +135,8 @@ TEST_F(WindowTest, TheWindowIsTheSnapshotPixelForPixelAtScaleOneAndTwoInBothLook
 TEST_F(WindowTest, TheLargestScaleThatFitsTheDesktopCentredInALargerWindow) {
   TempDir dir;
   dir.Write("KXmadd.DAT", DataFile(SampleEntries(3)));
-  ASSERT_EQ(RunHeadless(dir, "@png:screen.png Q").exitCode, 255);
-  RgbImage screen = ReadPng(dir / "screen.png");
+  RgbImage screen;
+  ASSERT_NO_FATAL_FAILURE(HeadlessScreen(dir, {}, screen));
   Start(dir, {});
   RgbImage shot;
   // 1920 x 1080: twice the PC-9801's pixels.
@@ -163,8 +170,8 @@ TEST_F(WindowTest, TheLargestScaleThatFitsTheDesktopCentredInALargerWindow) {
 TEST_F(WindowTest, AFixedScaleStaysItsSizeInALargerWindow) {
   TempDir dir;
   dir.Write("KXmadd.DAT", DataFile(SampleEntries(3)));
-  ASSERT_EQ(RunHeadless(dir, "@png:screen.png Q").exitCode, 255);
-  RgbImage screen = ReadPng(dir / "screen.png");
+  RgbImage screen;
+  ASSERT_NO_FATAL_FAILURE(HeadlessScreen(dir, {}, screen));
   Start(dir, {"--scale=1"});
   ASSERT_TRUE(desktop_->Xdotool("windowmove --sync " + std::to_string(window_) + " 0 0"));
   ASSERT_TRUE(desktop_->Xdotool("windowsize --sync " + std::to_string(window_) + " 1400 900"));
