@@ -171,9 +171,11 @@ class TerminalFrontend : public Frontend {
     pixels_ = PixelsToUse();
     // In symbols, the first frame needs the symbols' shapes and the font's
     // patterns: made while the program starts, on a thread of their own.
+    // The shapes first, as they are quick to make and asked for first (the
+    // patterns only once every cell has its symbol).
     if (!pixels_) prepared_ = std::thread([] {
-      PreparePlaneGlyphs();
       PrepareSymbols();
+      PreparePlaneGlyphs();
     });
     ReadSize();
     PrepareRestore();
