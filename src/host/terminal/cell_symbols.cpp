@@ -20,6 +20,7 @@ struct Mask {
   Mask operator|(const Mask& o) const { return {{half[0] | o.half[0], half[1] | o.half[1]}}; }
   bool At(int x, int y) const { return (half[y / 8] >> ((y % 8) * 8 + x)) & 1; }
   int Count() const { return BitCount(half[0]) + BitCount(half[1]); }
+  bool operator==(const Mask&) const = default;
 };
 
 struct Symbol {
@@ -234,6 +235,17 @@ SymbolCell ChooseSymbol(const Image& image, int col, int row, SymbolSet set) {
   std::vector<Colour> colours = ColoursOf(image, col, row);
   const Rgb main = colours[0].rgb;
   if (colours.size() == 1) return {" ", main, main};
+  // A cell of two colours that a symbol draws exactly, as frames, rules
+  // and bevels mostly are: that symbol costs nothing, and nothing costs
+  // less, so the search below would take the first such symbol, in the
+  // same order (the main colour as foreground before the other).
+  if (colours.size() == 2) {
+    for (const Symbol& s : Symbols()) {
+      if (!(set == SymbolSet::LinuxConsole ? s.console : s.full)) continue;
+      if (s.shape == colours[0].where) return {s.text, colours[0].rgb, colours[1].rgb};
+      if (s.shape == colours[1].where) return {s.text, colours[1].rgb, colours[0].rgb};
+    }
+  }
   // The line the cell holds: its pixels off its main colour.
   Mask line;
   for (const Colour& c : colours)
