@@ -1,5 +1,6 @@
 #include "host/compositor.h"
 
+#include <algorithm>
 #include <array>
 
 #include "pc98/font.h"
@@ -54,9 +55,12 @@ Rgb TextColour(uint8_t attr) {
           static_cast<uint8_t>(attr & 0x20 ? 255 : 0)};
 }
 
-void DrawGraphicLayer(const pc98::DisplayState& d, Image& image) {
+void DrawGraphicLayer(const pc98::DisplayState& d, Image& image) { DrawGraphicLines(d, image, 0, kScreenHeight); }
+
+void DrawGraphicLines(const pc98::DisplayState& d, Image& image, int first, int count) {
+  constexpr int kLineBytes = kScreenWidth / 8;
   if (!d.graphicOn) {
-    std::fill(image.pixels.begin(), image.pixels.end(), Rgb{});
+    std::fill_n(&image.at(0, first), count * kScreenWidth, Rgb{});
     return;
   }
   // The 16 colours once, then each pixel by its four plane bits. The
@@ -75,7 +79,7 @@ void DrawGraphicLayer(const pc98::DisplayState& d, Image& image) {
         if (byte & (0x80 >> bit)) spread[byte] |= uint32_t{1} << (4 * bit);
     return spread;
   }();
-  for (int offset = 0; offset < pc98::kPlaneBytes; ++offset) {
+  for (int offset = first * kLineBytes; offset < (first + count) * kLineBytes; ++offset) {
     uint32_t indexes = 0;
     for (int p = 0; p < planes; ++p) indexes |= kSpread[page[p][offset]] << p;
     Rgb* out = &image.pixels[offset * 8];

@@ -43,6 +43,9 @@ Rgb TextColour(uint8_t attr);
 // The graphic page shown in its palette, or black when the graphic
 // display is off.
 void DrawGraphicLayer(const pc98::DisplayState& display, Image& image);
+// The same for `count` lines from line `first` only, the others left as
+// they are.
+void DrawGraphicLines(const pc98::DisplayState& display, Image& image, int first, int count);
 // Text cells (from text VRAM) and the cursor over whatever `image` holds.
 void DrawTextLayer(const pc98::DisplayState& display, Image& image);
 

@@ -44,14 +44,40 @@ bool Legible(const std::string& text) {
 
 GraphicCells::GraphicCells(SymbolSet set) : set_(set), cells_(kCols * kRows), mains_(kCols * kRows) {}
 
-void GraphicCells::Update(const Image& image) {
-  // The rows whose band of pixels is as it was: a box changes a few.
-  const size_t band = static_cast<size_t>(kScreenWidth) * kCellHeight;
-  std::array<bool, kRows> sameBand{};
-  for (int row = 0; row < kRows && last_.size() == image.pixels.size(); ++row)
-    sameBand[row] = SamePixels(&image.pixels[row * band], &last_[row * band], band);
+std::array<bool, kRows> GraphicCells::SameBands(const pc98::DisplayState& display) {
+  std::vector<uint8_t> head = {display.graphicOn, display.analogue};
+  for (const pc98::PaletteLevels& p : display.palette) head.insert(head.end(), {p.red, p.green, p.blue});
+  head.insert(head.end(), display.digital.begin(), display.digital.end());
+  const auto& page = display.pages[display.shownPage & 1];
+  const size_t size = head.size() + page.size() * pc98::kPlaneBytes;
+  std::array<bool, kRows> same{};
+  if (source_.size() == size && std::equal(head.begin(), head.end(), source_.begin())) {
+    // A band is 16 lines of 80 bytes in each plane.
+    constexpr size_t kBandBytes = pc98::kPlaneBytes / kRows;
+    for (int row = 0; row < kRows; ++row) {
+      same[row] = true;
+      for (size_t p = 0; same[row] && p < page.size(); ++p)
+        same[row] = std::memcmp(source_.data() + head.size() + p * pc98::kPlaneBytes + row * kBandBytes,
+                                page[p].data() + row * kBandBytes, kBandBytes) == 0;
+    }
+  }
+  if (std::all_of(same.begin(), same.end(), [](bool s) { return s; })) return same;
+  source_ = std::move(head);
+  for (const pc98::Plane& plane : page) source_.insert(source_.end(), plane.begin(), plane.end());
+  return same;
+}
+
+void GraphicCells::Follow(const pc98::DisplayState& display) {
+  // During long work only the text changes: the graphic layer is drawn
+  // again only where its source changed.
+  std::array<bool, kRows> sameBand = SameBands(display);
   if (std::all_of(sameBand.begin(), sameBand.end(), [](bool same) { return same; })) return;
-  last_ = image.pixels;
+  for (int row = 0; row < kRows; ++row)
+    if (!sameBand[row]) DrawGraphicLines(display, layer_, row * kCellHeight, kCellHeight);
+  Update(sameBand);
+}
+
+void GraphicCells::Update(const std::array<bool, kRows>& sameBand) {
   // Frames and rules repeat: a cell seen before is chosen once. The
   // choices are kept for later layers, within a bound on their number.
   constexpr size_t kSeenLimit = 1024;  // some 0.5 MiB; a screen has a few hundred
@@ -61,12 +87,12 @@ void GraphicCells::Update(const Image& image) {
     if (sameBand[row]) continue;  // its cells are as they were chosen
     for (int col = 0; col < kCols; ++col) {
       for (int y = 0; y < kCellHeight; ++y)
-        std::memcpy(&key[y * kCellWidth * sizeof(Rgb)], &image.at(col * kCellWidth, row * kCellHeight + y),
+        std::memcpy(&key[y * kCellWidth * sizeof(Rgb)], &layer_.at(col * kCellWidth, row * kCellHeight + y),
                     kCellWidth * sizeof(Rgb));
       auto [it, added] = seen_.try_emplace(key);
       if (added) {
-        SymbolCell s = ChooseSymbol(image, col, row, set_);
-        it->second = {TermCell{s.text, s.fg, s.bg}, MainColour(image, col, row)};
+        SymbolCell s = ChooseSymbol(layer_, col, row, set_);
+        it->second = {TermCell{s.text, s.fg, s.bg}, MainColour(layer_, col, row)};
       }
       cells_[row * kCols + col] = it->second.first;
       mains_[row * kCols + col] = it->second.second;
@@ -80,36 +106,15 @@ void GraphicCells::Update(const Image& image) {
       for (const PlaneGlyph& g : glyphs_)
         if (g.row == row) glyphs.push_back(g);
     } else {
-      std::vector<PlaneGlyph> found = FindPlaneGlyphs(image, row);
+      std::vector<PlaneGlyph> found = FindPlaneGlyphs(layer_, row);
       glyphs.insert(glyphs.end(), found.begin(), found.end());
     }
   }
   glyphs_ = std::move(glyphs);
 }
 
-bool GraphicCells::SameSource(const pc98::DisplayState& display) {
-  std::vector<uint8_t> head = {display.graphicOn, display.analogue};
-  for (const pc98::PaletteLevels& p : display.palette) head.insert(head.end(), {p.red, p.green, p.blue});
-  head.insert(head.end(), display.digital.begin(), display.digital.end());
-  const auto& page = display.pages[display.shownPage & 1];
-  const size_t size = head.size() + page.size() * pc98::kPlaneBytes;
-  bool same = source_.size() == size && std::equal(head.begin(), head.end(), source_.begin());
-  for (size_t p = 0; same && p < page.size(); ++p)
-    same = std::memcmp(source_.data() + head.size() + p * pc98::kPlaneBytes, page[p].data(), pc98::kPlaneBytes) == 0;
-  if (same) return true;
-  source_ = std::move(head);
-  for (const pc98::Plane& plane : page) source_.insert(source_.end(), plane.begin(), plane.end());
-  return false;
-}
-
 TermFrame BuildFrame(const pc98::DisplayState& display, GraphicCells& graphics) {
-  // During long work only the text changes: the graphic layer is drawn
-  // again only from a changed source.
-  if (!graphics.SameSource(display)) {
-    Image layer;
-    DrawGraphicLayer(display, layer);
-    graphics.Update(layer);
-  }
+  graphics.Follow(display);
   TermFrame frame;
   frame.cells = graphics.cells();
   std::vector<bool> textCells(kCols * kRows);  // a text glyph drawn there

@@ -3,6 +3,7 @@
 // double-byte character takes two columns.
 #pragma once
 
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,26 +31,30 @@ struct TermFrame {
 };
 
 // Turns the graphic layer into cells of symbols with colours, and finds the
-// characters drawn on it, keeping the last result while the layer does not
-// change.
+// characters drawn on it, keeping what it found for the bands of the layer
+// that do not change.
 class GraphicCells {
  public:
   explicit GraphicCells(SymbolSet set = SymbolSet::Full);
 
-  // The cells for the graphic layer `image`, and each cell's main colour
-  // (the one most of its pixels have).
-  void Update(const Image& image);
-  // Whether the graphic layer of `display` is drawn from what it was drawn
-  // from last time (the shown page's planes, the palette, the mode); what
-  // it is drawn from is kept for the next time.
-  bool SameSource(const pc98::DisplayState& display);
+  // Brings the cells, each cell's main colour (the one most of its pixels
+  // have) and the characters up to date with the graphic layer of
+  // `display`: the rows whose band is drawn from other plane bytes than
+  // last time (or all, after a change of the palette, the mode or the
+  // page) are drawn and chosen again.
+  void Follow(const pc98::DisplayState& display);
   const std::vector<TermCell>& cells() const { return cells_; }
   const std::vector<Rgb>& mains() const { return mains_; }
   const std::vector<PlaneGlyph>& glyphs() const { return glyphs_; }
 
  private:
+  // Which rows' bands are drawn from what they were drawn from last time;
+  // what they are drawn from is kept for the next time.
+  std::array<bool, pc98::kTextRows> SameBands(const pc98::DisplayState& display);
+  void Update(const std::array<bool, pc98::kTextRows>& sameBand);
+
   SymbolSet set_;
-  std::vector<Rgb> last_;
+  Image layer_;
   std::vector<TermCell> cells_;
   std::vector<Rgb> mains_;
   std::vector<PlaneGlyph> glyphs_;

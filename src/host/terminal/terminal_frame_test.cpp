@@ -177,5 +177,37 @@ TEST_F(TerminalFrame, GraphicsBecomeBlockSymbols) {
   EXPECT_EQ(f.at(1, 0), (TermCell{" ", {}, {}}));
 }
 
+// A frame kept from before, after a change of some bands, of the palette,
+// of the page shown or of the graphic display, is the frame made afresh.
+TEST_F(TerminalFrame, ChangedBandsAreChosenAgain) {
+  display.graphicOn = true;
+  display.analogue = true;
+  display.palette[1] = {15, 15, 15};
+  display.palette[2] = {0, 15, 0};
+  for (int line : {0, 7, 79, 80, 95, 96, 399}) display.pages[0][0][line * 80 + line % 80] = 0x3C;
+  Build();
+  struct Change {
+    const char* what;
+    void (*apply)(pc98::DisplayState&);
+  };
+  const Change changes[] = {
+      {"a band's first line", [](pc98::DisplayState& d) { d.pages[0][1][80 * 80 + 3] = 0xF0; }},
+      {"the line before it", [](pc98::DisplayState& d) { d.pages[0][0][79 * 80 + 79] = 0x81; }},
+      {"the last line", [](pc98::DisplayState& d) { d.pages[0][3][399 * 80] = 0xFF; }},
+      {"the palette", [](pc98::DisplayState& d) { d.palette[1] = {15, 0, 0}; }},
+      {"the page shown", [](pc98::DisplayState& d) {
+         d.pages[1][0][200 * 80 + 40] = 0xAA;
+         d.shownPage = 1;
+       }},
+      {"the graphic display off", [](pc98::DisplayState& d) { d.graphicOn = false; }},
+  };
+  for (const Change& c : changes) {
+    c.apply(display);
+    TermFrame kept = Build();
+    GraphicCells fresh;
+    EXPECT_TRUE(kept.cells == BuildFrame(display, fresh).cells) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace host
