@@ -114,7 +114,9 @@ def run_timed(argv, cwd, stdin=None, want=0):
 def run_in_tmux(argv, cwd, want=255):
     """argv in a detached 80 x 25 tmux pane: the seconds from start to end as
     the pane's shell measured them, the CPU and peak RSS as GNU time did."""
-    sock = "kxcv-bench-%d" % os.getpid()
+    # A server of its own each time: one killed just before may still be
+    # going away on the last one's socket.
+    sock = "kxcv-bench-%d-%d" % (os.getpid(), time.monotonic_ns())
     quoted = " ".join("'%s'" % a for a in argv)
     script = ("s=$(date +%%s.%%N); /usr/bin/time -f '%%U %%S %%M' -o .time %s; c=$?; "
               "e=$(date +%%s.%%N); echo $s $e $c > .done.tmp; mv .done.tmp .done" % quoted)

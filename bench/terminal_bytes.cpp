@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_state.h"
@@ -17,6 +19,7 @@
 #include "app/record_preview.h"
 #include "host/compositor.h"
 #include "host/snapshots/snapshots.h"
+#include "host/terminal/cell_symbols.h"
 #include "host/terminal/pixel_painter.h"
 #include "host/terminal/kept_structure.h"
 #include "host/terminal/program_screens.h"
@@ -143,8 +146,40 @@ int main(int argc, char** argv) {
     frame += t4 - t3;
   }
   unlink(path.c_str());
+  // The uncached frame's parts, each over the whole screen.
+  Clock::duration layer{}, symbols{}, glyphs{};
+  // The cells of distinct pixels, as a frame chooses symbols once for each.
+  std::vector<std::pair<int, int>> distinct;
+  {
+    host::Image graphic;
+    host::DrawGraphicLayer(pc98::Display(), graphic);
+    std::set<std::string> seen;
+    for (int row = 0; row < 25; ++row)
+      for (int col = 0; col < 80; ++col) {
+        std::string key;
+        for (int y = 0; y < 16; ++y)
+          key.append(reinterpret_cast<const char*>(&graphic.at(col * 8, row * 16 + y)), 8 * sizeof(host::Rgb));
+        if (seen.insert(key).second) distinct.push_back({col, row});
+      }
+  }
+  for (int i = 0; i < rounds; ++i) {
+    auto t0 = Clock::now();
+    host::Image graphic;
+    host::DrawGraphicLayer(pc98::Display(), graphic);
+    auto t1 = Clock::now();
+    for (auto [col, row] : distinct) host::ChooseSymbol(graphic, col, row, host::SymbolSet::Full);
+    auto t2 = Clock::now();
+    host::FindPlaneGlyphs(graphic);
+    auto t3 = Clock::now();
+    layer += t1 - t0;
+    symbols += t2 - t1;
+    glyphs += t3 - t2;
+  }
   std::printf("composite 640 x 400:                 %8.2f ms\n", Millis(composite) / rounds);
   std::printf("PNG encode and write:                %8.2f ms\n", Millis(encode) / rounds);
   std::printf("terminal frame, uncached:            %8.2f ms\n", Millis(frame) / rounds);
+  std::printf("  graphic layer drawn:               %8.2f ms\n", Millis(layer) / rounds);
+  std::printf("  symbols for %4zu distinct cells:    %8.2f ms\n", distinct.size(), Millis(symbols) / rounds);
+  std::printf("  characters found on the layer:     %8.2f ms\n", Millis(glyphs) / rounds);
   return 0;
 }
