@@ -193,6 +193,7 @@ std::vector<PlaneGlyph> FindPlaneGlyphs(const Image& layer, int row) {
   std::vector<Rgb> colours;
   std::vector<std::vector<uint16_t>> columns;  // per colour, per pixel column: bit y set where it has it
   int top = row * kCellHeight;
+  constexpr int kRunStep = 16;
   for (int y = 0; y < kGlyphSize; ++y) {
     const Rgb* line = &layer.at(0, top + y);
     const auto bit = static_cast<uint16_t>(1 << y);
@@ -221,6 +222,13 @@ std::vector<PlaneGlyph> FindPlaneGlyphs(const Image& layer, int row) {
         }
       }
       into[x] = static_cast<uint16_t>(into[x] | bit);
+      // A run goes on sixteen pixels at a time while it can: each of the
+      // next 48 bytes is the one three before it exactly when each of the
+      // next 16 pixels is the colour of this one.
+      while (x + 1 + kRunStep <= kScreenWidth && std::memcmp(&line[x + 1], &line[x], kRunStep * sizeof(Rgb)) == 0) {
+        for (int k = 1; k <= kRunStep; ++k) into[x + k] = static_cast<uint16_t>(into[x + k] | bit);
+        x += kRunStep;
+      }
     }
   }
   std::vector<PlaneGlyph> inRow;
