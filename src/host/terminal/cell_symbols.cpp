@@ -30,6 +30,10 @@ struct Symbol {
   bool console;  // in the Linux console's set
   bool full;     // in the full set
   Mask nearShape, nearRest;  // the pixels near the shape, and near the rest of the cell
+  // The line the symbol shows, when its colours stand off each other: the
+  // side with fewer pixels (the first pixel's side on a tie), and the
+  // pixels near it.
+  Mask line, nearLine;
 };
 
 // How far a line may be off and still be where it was: 1 pixel across, 2
@@ -175,6 +179,12 @@ std::vector<Symbol> BuildSymbols() {
     s[i].nearShape = s[i].shape;
     s[i].nearRest = ~s[i].shape;
   }
+  for (Symbol& symbol : s) {
+    int pixels = symbol.shape.Count();
+    bool shapeMain = pixels > 64 || (pixels == 64 && symbol.shape.At(0, 0));
+    symbol.line = shapeMain ? ~symbol.shape : symbol.shape;
+    symbol.nearLine = shapeMain ? symbol.nearRest : symbol.nearShape;
+  }
   return s;
 }
 
@@ -266,15 +276,12 @@ SymbolCell ChooseSymbol(const Image& image, int col, int row, SymbolSet set) {
     if ((line & ~shown).Count() * 5 > lineCount) total += kLostCell;
     return total;
   };
+  const long lostAll = lost(Mask{}, Mask{});  // no line shown
   auto fitOf = [&](const Symbol* s) {
     const Mask shape = s ? s->shape : Mask{};
-    Fit fit{s, covered.size(), 0, lost(Mask{}, Mask{})};
+    Fit fit{s, covered.size(), lostAll, lostAll};
     for (const Colour& c : colours) covered.push_back((c.where & shape).Count());
-    // The line the symbol shows: the side with fewer pixels, when its
-    // colour stands off the other's (the first pixel's side wins a tie).
-    int fgPixels = shape.Count();
-    bool fgMain = fgPixels > 64 || (fgPixels == 64 && shape.At(0, 0));
-    fit.lostIfStands = s ? lost(fgMain ? s->nearRest : s->nearShape, fgMain ? ~shape : shape) : fit.lostOtherwise;
+    if (s) fit.lostIfStands = lost(s->nearLine, s->line);
     return fit;
   };
   auto cost = [&](const Fit& fit, Rgb fg, Rgb bg) {
@@ -309,32 +316,33 @@ SymbolCell ChooseSymbol(const Image& image, int col, int row, SymbolSet set) {
   for (const Symbol& s : Symbols())
     if (set == SymbolSet::LinuxConsole ? s.console : s.full) fits.push_back(fitOf(&s));
   // For a pair, cost(fit, fg, bg) is the same sum regrouped: every pixel
-  // at its distance to bg, plus the covered ones' difference to fg.
-  std::vector<int> toFg(2 * colours.size());
+  // at its distance to bg, plus the covered ones' difference to fg; with
+  // the pair's colours the other way round, that difference changes sign.
+  std::vector<int> toA(colours.size());
   for (size_t i = 0; i < candidates.size(); ++i) {
     for (size_t j = i + 1; j < candidates.size(); ++j) {
       Rgb a = candidates[i], b = candidates[j];
-      long base[2] = {0, 0};
-      bool stands[2];
-      for (int flip = 0; flip < 2; ++flip) {
-        Rgb fg = flip ? b : a, bg = flip ? a : b;
-        stands[flip] = Stands(fg, bg);
-        for (size_t k = 0; k < colours.size(); ++k) {
-          base[flip] += long{colours[k].count} * Distance(colours[k].rgb, bg);
-          toFg[flip * colours.size() + k] = Distance(colours[k].rgb, fg) - Distance(colours[k].rgb, bg);
-        }
+      long allB = 0, allA = 0;  // every pixel at its distance to b, to a
+      for (size_t k = 0; k < colours.size(); ++k) {
+        int toB = Distance(colours[k].rgb, b);
+        allB += long{colours[k].count} * toB;
+        allA += long{colours[k].count} * Distance(colours[k].rgb, a);
+        toA[k] = Distance(colours[k].rgb, a) - toB;
       }
+      const bool stands = Stands(a, b);
       for (const Fit& fit : fits) {
-        for (int flip = 0; flip < 2; ++flip) {
-          Rgb fg = flip ? b : a, bg = flip ? a : b;
-          long c = base[flip] + (stands[flip] ? fit.lostIfStands : fit.lostOtherwise);
-          const int* cover = &covered[fit.asFg];
-          const int* differs = &toFg[flip * colours.size()];
-          for (size_t k = 0; k < colours.size(); ++k) c += long{cover[k]} * differs[k];
-          if (c < bestCost) {
-            bestCost = c;
-            best = {fit.symbol->text, fg, bg};
-          }
+        long lost = stands ? fit.lostIfStands : fit.lostOtherwise;
+        const int* cover = &covered[fit.asFg];
+        long toward = 0;
+        for (size_t k = 0; k < colours.size(); ++k) toward += long{cover[k]} * toA[k];
+        // a in the symbol's shape over b, then b over a.
+        if (long c = allB + lost + toward; c < bestCost) {
+          bestCost = c;
+          best = {fit.symbol->text, a, b};
+        }
+        if (long c = allA + lost - toward; c < bestCost) {
+          bestCost = c;
+          best = {fit.symbol->text, b, a};
         }
       }
     }
