@@ -134,6 +134,17 @@ class TerminalFrontend : public Frontend {
   std::string Open() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
       return "the terminal display needs a terminal (or use --display=headless)";
+    // In symbols, the first frame needs the symbols' shapes and the font's
+    // patterns: made while the terminal opens and the program starts, on a
+    // thread of their own. The shapes first, as they are quick to make and
+    // asked for first (the patterns only once every cell has its symbol).
+    // Unless images were asked for, symbols are likely enough to start
+    // before the terminal is asked; where it offers images after all, the
+    // thread's few milliseconds were spent for nothing.
+    if (pixelsAsked_ == Pixels::Auto || pixelsAsked_ == Pixels::Symbols) prepared_ = std::jthread([] {
+      PrepareSymbols();
+      PreparePlaneGlyphs();
+    });
     if (!std::setlocale(LC_CTYPE, "") || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
       std::setlocale(LC_CTYPE, "C.UTF-8");
     if (tcgetattr(STDIN_FILENO, &gRestore.modes) != 0) return "cannot read the terminal's modes";
@@ -169,14 +180,6 @@ class TerminalFrontend : public Frontend {
     if (!caps_.alternateScreen) exitClear_ = TerminalString("clear", "\x1b[H\x1b[2J");
     tcgetattr(STDIN_FILENO, &gRestore.programModes);
     pixels_ = PixelsToUse();
-    // In symbols, the first frame needs the symbols' shapes and the font's
-    // patterns: made while the program starts, on a thread of their own.
-    // The shapes first, as they are quick to make and asked for first (the
-    // patterns only once every cell has its symbol).
-    if (!pixels_) prepared_ = std::thread([] {
-      PrepareSymbols();
-      PreparePlaneGlyphs();
-    });
     ReadSize();
     PrepareRestore();
     for (int sig : kSignals) signal(sig, OnSignal);
@@ -401,7 +404,7 @@ class TerminalFrontend : public Frontend {
   bool pixelsPending_ = false;
   bool cells16_ = false;  // the terminal tells cells 16 pixels high
   std::chrono::steady_clock::time_point pixelsSent_{};
-  std::thread prepared_;  // makes the symbols' lookups, joined at the close
+  std::jthread prepared_;  // makes the symbols' lookups, joined at the close (or when Open fails)
 };
 
 }  // namespace
