@@ -8,6 +8,10 @@
 #include <string_view>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "host/terminal/bit_count.h"
 #include "pc98/text_cell.h"
 
@@ -67,6 +71,24 @@ bool IsRectangle(const pc98::Pattern16& p) {
 using Columns = std::array<uint16_t, kGlyphSize>;
 
 Columns ColumnsOf(const pc98::Pattern16& p) {
+  Columns columns;
+#if defined(__SSE2__)
+  // The rows' left bytes in one register and their right bytes in another,
+  // row y in byte y: the top bits of the bytes are then a column, and
+  // each doubling of the bytes brings the next column to the top.
+  __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p.data()));
+  __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p.data() + 16));
+  const __m128i kLowBytes = _mm_set1_epi16(0x00FF);
+  __m128i halves[2] = {_mm_packus_epi16(_mm_and_si128(upper, kLowBytes), _mm_and_si128(lower, kLowBytes)),
+                       _mm_packus_epi16(_mm_srli_epi16(upper, 8), _mm_srli_epi16(lower, 8))};
+  for (int half = 0; half < 2; ++half) {
+    __m128i bytes = halves[half];
+    for (int x = 0; x < 8; ++x) {
+      columns[8 * half + x] = static_cast<uint16_t>(_mm_movemask_epi8(bytes));
+      bytes = _mm_add_epi8(bytes, bytes);
+    }
+  }
+#else
   // The 16 x 16 bit matrix transposed by swapping ever smaller blocks
   // (Hacker's Delight's transpose), the rows taken bottom up so that row y
   // lands in bit y.
@@ -80,8 +102,8 @@ Columns ColumnsOf(const pc98::Pattern16& p) {
       a[k + j] ^= t << j;
     }
   }
-  Columns columns;
   for (int x = 0; x < kGlyphSize; ++x) columns[x] = static_cast<uint16_t>(a[x]);
+#endif
   return columns;
 }
 
