@@ -266,36 +266,21 @@ SymbolCell ChooseSymbol(const Image& image, int col, int row, SymbolSet set) {
   // symbol rather than once for every pair of colours tried with it.
   struct Fit {
     const Symbol* symbol;
-    size_t asFg;         // where in `covered` its count for each colour begins
-    long lostIfStands;   // the line lost when fg stands off bg
-    long lostOtherwise;  // ... when it does not: no line is shown
+    long r, g, b;       // the channels of the pixels its shape covers, summed
+    int pixels;         // how many pixels its shape covers
+    long lostIfStands;  // the line lost when fg stands off bg
   };
-  std::vector<int> covered;  // per fit, per colour: the colour's pixels its shape covers
   auto lost = [&](const Mask& shown, const Mask& exact) {
     long total = kLostPixel * (line & ~exact).Count();
     if ((line & ~shown).Count() * 5 > lineCount) total += kLostCell;
     return total;
   };
-  const long lostAll = lost(Mask{}, Mask{});  // no line shown
-  auto fitOf = [&](const Symbol* s) {
-    const Mask shape = s ? s->shape : Mask{};
-    Fit fit{s, covered.size(), lostAll, lostAll};
-    for (const Colour& c : colours) covered.push_back((c.where & shape).Count());
-    if (s) fit.lostIfStands = lost(s->nearLine, s->line);
-    return fit;
-  };
-  auto cost = [&](const Fit& fit, Rgb fg, Rgb bg) {
-    long total = 0;
-    for (size_t i = 0; i < colours.size(); ++i) {
-      const Colour& c = colours[i];
-      int asFg = covered[fit.asFg + i];
-      total += asFg * Distance(c.rgb, fg) + (c.count - asFg) * Distance(c.rgb, bg);
-    }
-    return total + (fit.symbol && Stands(fg, bg) ? fit.lostIfStands : fit.lostOtherwise);
-  };
+  const long lostAll = lost(Mask{}, Mask{});  // no line shown: fg does not stand off bg
 
+  // The space: every pixel in the main colour.
   SymbolCell best{" ", main, main};
-  long bestCost = cost(fitOf(nullptr), main, main);
+  long bestCost = lostAll;
+  for (const Colour& c : colours) bestCost += long{c.count} * Distance(c.rgb, main);
   std::vector<Rgb> candidates;
   for (size_t i = 0; i < std::min(colours.size(), kPairColours); ++i) candidates.push_back(colours[i].rgb);
   // A line of several colours (a stroke and its shadow) may do better in
@@ -312,29 +297,34 @@ SymbolCell ChooseSymbol(const Image& image, int col, int row, SymbolSet set) {
                           static_cast<uint8_t>(b / lineCount)});
   std::vector<Fit> fits;
   fits.reserve(Symbols().size());
-  covered.reserve((Symbols().size() + 1) * colours.size());
-  for (const Symbol& s : Symbols())
-    if (set == SymbolSet::LinuxConsole ? s.console : s.full) fits.push_back(fitOf(&s));
-  // For a pair, cost(fit, fg, bg) is the same sum regrouped: every pixel
-  // at its distance to bg, plus the covered ones' difference to fg; with
-  // the pair's colours the other way round, that difference changes sign.
-  std::vector<int> toA(colours.size());
+  for (const Symbol& s : Symbols()) {
+    if (!(set == SymbolSet::LinuxConsole ? s.console : s.full)) continue;
+    Fit fit{&s, 0, 0, 0, s.shape.Count(), lost(s.nearLine, s.line)};
+    for (const Colour& c : colours) {
+      long covered = (c.where & s.shape).Count();
+      fit.r += covered * c.rgb.r, fit.g += covered * c.rgb.g, fit.b += covered * c.rgb.b;
+    }
+    fits.push_back(fit);
+  }
+  // A pair's cost is every pixel at its distance to bg, plus the covered
+  // ones' difference of distance to fg. For a colour c that difference
+  // (from b to a) is -2 c.(a - b) + |a|^2 - |b|^2, so over the covered
+  // pixels it takes only their summed channels and their number; with the
+  // pair the other way round it changes sign.
   for (size_t i = 0; i < candidates.size(); ++i) {
     for (size_t j = i + 1; j < candidates.size(); ++j) {
       Rgb a = candidates[i], b = candidates[j];
       long allB = 0, allA = 0;  // every pixel at its distance to b, to a
-      for (size_t k = 0; k < colours.size(); ++k) {
-        int toB = Distance(colours[k].rgb, b);
-        allB += long{colours[k].count} * toB;
-        allA += long{colours[k].count} * Distance(colours[k].rgb, a);
-        toA[k] = Distance(colours[k].rgb, a) - toB;
+      for (const Colour& c : colours) {
+        allB += long{c.count} * Distance(c.rgb, b);
+        allA += long{c.count} * Distance(c.rgb, a);
       }
+      const long dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+      const long squares = long{a.r} * a.r + a.g * a.g + a.b * a.b - (long{b.r} * b.r + b.g * b.g + b.b * b.b);
       const bool stands = Stands(a, b);
       for (const Fit& fit : fits) {
-        long lost = stands ? fit.lostIfStands : fit.lostOtherwise;
-        const int* cover = &covered[fit.asFg];
-        long toward = 0;
-        for (size_t k = 0; k < colours.size(); ++k) toward += long{cover[k]} * toA[k];
+        long lost = stands ? fit.lostIfStands : lostAll;
+        long toward = fit.pixels * squares - 2 * (fit.r * dr + fit.g * dg + fit.b * db);
         // a in the symbol's shape over b, then b over a.
         if (long c = allB + lost + toward; c < bestCost) {
           bestCost = c;
