@@ -40,8 +40,14 @@ bool ShownState::Unchanged() const {
 }
 
 void ShownState::Keep() {
-  kept_.clear();
-  ForEachShownPiece([&](const uint8_t* data, size_t size) { kept_.insert(kept_.end(), data, data + size); });
+  size_t total = 0;
+  ForEachShownPiece([&](const uint8_t*, size_t size) { total += size; });
+  kept_.resize(total);  // in place after the first time
+  size_t at = 0;
+  ForEachShownPiece([&](const uint8_t* data, size_t size) {
+    std::memcpy(kept_.data() + at, data, size);
+    at += size;
+  });
 }
 
 }  // namespace host

@@ -62,8 +62,11 @@ std::array<bool, kRows> GraphicCells::SameBands(const pc98::DisplayState& displa
     }
   }
   if (std::all_of(same.begin(), same.end(), [](bool s) { return s; })) return same;
-  source_ = std::move(head);
-  for (const pc98::Plane& plane : page) source_.insert(source_.end(), plane.begin(), plane.end());
+  // Written over in place: a new 128 KiB each time would be fresh pages.
+  source_.resize(size);
+  std::copy(head.begin(), head.end(), source_.begin());
+  for (size_t p = 0; p < page.size(); ++p)
+    std::memcpy(source_.data() + head.size() + p * pc98::kPlaneBytes, page[p].data(), pc98::kPlaneBytes);
   return same;
 }
 
