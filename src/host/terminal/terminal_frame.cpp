@@ -131,6 +131,7 @@ TermFrame BuildFrame(const pc98::DisplayState& display, GraphicCells& graphics) 
         if (decoded.form == pc98::CellForm::RightHalf) continue;  // drawn with its left half
         if (!(attr & 1)) continue;                                // secret
         bool reverse = attr & 4;
+        if (code == 0x0020 && !reverse) continue;  // a space, as most cells are: the graphics show
         std::string text = pc98::CellText(code);
         int cells = 1;
         if (decoded.form == pc98::CellForm::LeftHalf) {
