@@ -40,8 +40,8 @@ class GraphicCells {
   // Brings the cells, each cell's main colour (the one most of its pixels
   // have) and the characters up to date with the graphic layer of
   // `display`: the rows whose band is drawn from other plane bytes than
-  // last time (or all, after a change of the palette, the mode or the
-  // page) are drawn and chosen again.
+  // last time (those of the other page, after a page change), or all rows
+  // after a change of the palette or the mode, are drawn and chosen again.
   void Follow(const pc98::DisplayState& display);
   const std::vector<TermCell>& cells() const { return cells_; }
   const std::vector<Rgb>& mains() const { return mains_; }
