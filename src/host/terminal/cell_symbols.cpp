@@ -29,7 +29,6 @@ struct Symbol {
   Mask shape;  // the pixels drawn in the foreground colour
   bool console;  // in the Linux console's set
   bool full;     // in the full set
-  Mask nearShape, nearRest;  // the pixels near the shape, and near the rest of the cell
   // The line the symbol shows, when its colours stand off each other: the
   // side with fewer pixels (the first pixel's side on a tie), and the
   // pixels near it.
@@ -170,20 +169,14 @@ std::vector<Symbol> BuildSymbols() {
   s.push_back({"\u2591", Shape([](int x, int y) { return x % 2 == 0 && y % 2 == 0; }), true, false});
   s.push_back({"\u2592", Shape([](int x, int y) { return (x + y) % 2 == 0; }), true, false});
   s.push_back({"\u2593", Shape([](int x, int y) { return x % 2 == 0 || y % 2 == 0; }), true, false});
-  for (Symbol& symbol : s) {
-    symbol.nearShape = Near(symbol.shape);
-    symbol.nearRest = Near(~symbol.shape);
-  }
-  // A shade's dots are no line: near what they cover, and only there.
-  for (size_t i = s.size() - 3; i < s.size(); ++i) {
-    s[i].nearShape = s[i].shape;
-    s[i].nearRest = ~s[i].shape;
-  }
-  for (Symbol& symbol : s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    Symbol& symbol = s[i];
     int pixels = symbol.shape.Count();
     bool shapeMain = pixels > 64 || (pixels == 64 && symbol.shape.At(0, 0));
     symbol.line = shapeMain ? ~symbol.shape : symbol.shape;
-    symbol.nearLine = shapeMain ? symbol.nearRest : symbol.nearShape;
+    // A shade's dots are no line: near what they cover, and only there.
+    bool shade = i + 3 >= s.size();
+    symbol.nearLine = shade ? symbol.line : Near(symbol.line);
   }
   return s;
 }
@@ -244,7 +237,7 @@ Rgb MainColour(const Image& image, int col, int row) { return ColoursOf(image, c
 SymbolCell ChooseSymbol(const Image& image, int col, int row, SymbolSet set) {
   std::vector<Colour> colours = ColoursOf(image, col, row);
   const Rgb main = colours[0].rgb;
-  if (colours.size() == 1) return {" ", main, main};
+  if (colours.size() == 1) return {" ", main, main, main};
   // A cell of two colours that a symbol draws exactly, as frames, rules
   // and bevels mostly are: that symbol costs nothing, and nothing costs
   // less, so the search below would take the first such symbol, in the
@@ -252,8 +245,8 @@ SymbolCell ChooseSymbol(const Image& image, int col, int row, SymbolSet set) {
   if (colours.size() == 2) {
     for (const Symbol& s : Symbols()) {
       if (!(set == SymbolSet::LinuxConsole ? s.console : s.full)) continue;
-      if (s.shape == colours[0].where) return {s.text, colours[0].rgb, colours[1].rgb};
-      if (s.shape == colours[1].where) return {s.text, colours[1].rgb, colours[0].rgb};
+      if (s.shape == colours[0].where) return {s.text, colours[0].rgb, colours[1].rgb, main};
+      if (s.shape == colours[1].where) return {s.text, colours[1].rgb, colours[0].rgb, main};
     }
   }
   // The line the cell holds: its pixels off its main colour.
@@ -278,7 +271,7 @@ SymbolCell ChooseSymbol(const Image& image, int col, int row, SymbolSet set) {
   const long lostAll = lost(Mask{}, Mask{});  // no line shown: fg does not stand off bg
 
   // The space: every pixel in the main colour.
-  SymbolCell best{" ", main, main};
+  SymbolCell best{" ", main, main, main};
   long bestCost = lostAll;
   for (const Colour& c : colours) bestCost += long{c.count} * Distance(c.rgb, main);
   std::vector<Rgb> candidates;
@@ -328,11 +321,11 @@ SymbolCell ChooseSymbol(const Image& image, int col, int row, SymbolSet set) {
         // a in the symbol's shape over b, then b over a.
         if (long c = allB + lost + toward; c < bestCost) {
           bestCost = c;
-          best = {fit.symbol->text, a, b};
+          best = {fit.symbol->text, a, b, main};
         }
         if (long c = allA + lost - toward; c < bestCost) {
           bestCost = c;
-          best = {fit.symbol->text, b, a};
+          best = {fit.symbol->text, b, a, main};
         }
       }
     }
