@@ -20,6 +20,7 @@ enum class SymbolSet {
 struct SymbolCell {
   const char* text = " ";  // UTF-8, static
   Rgb fg, bg;
+  Rgb main;  // the cell's main colour, as MainColour gives it
 };
 
 // The cell at (col, row) of `image` as one symbol in two colours; a cell of

@@ -54,6 +54,9 @@ TEST(CellSymbols, MainColourIsTheMostCommonNotTheMean) {
     for (int x = 0; x < 8; ++x) image.at(x, y) = kDark;  // 64 each: the first met
   EXPECT_EQ(MainColour(image, 0, 0), kDark);
   EXPECT_EQ(MainColour(image, 1, 0), kGreen);
+  // The symbol chosen carries the same main colour.
+  EXPECT_EQ(ChooseSymbol(image, 0, 0, SymbolSet::Full).main, kDark);
+  EXPECT_EQ(ChooseSymbol(image, 1, 0, SymbolSet::Full).main, kGreen);
 }
 
 // Cell (2, 3) grey with `pixels` in the given colours.

@@ -95,7 +95,7 @@ void GraphicCells::Update(const std::array<bool, kRows>& sameBand) {
       auto [it, added] = seen_.try_emplace(key);
       if (added) {
         SymbolCell s = ChooseSymbol(layer_, col, row, set_);
-        it->second = {TermCell{s.text, s.fg, s.bg}, MainColour(layer_, col, row)};
+        it->second = {TermCell{s.text, s.fg, s.bg}, s.main};
       }
       cells_[row * kCols + col] = it->second.first;
       mains_[row * kCols + col] = it->second.second;
