@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 
-
 #include "app/app_state.h"
 #include "app/message_box.h"
 #include "app/message_texts.h"
