@@ -25,8 +25,9 @@
 namespace msdos {
 namespace {
 
-// Large enough that a conversion costs a system call per 32 KiB, not per line.
-constexpr size_t kBufferBytes = 32 * 1024;
+// Large enough that a conversion costs a system call per 64 KiB, not per
+// line: one write for most pieces of a split run.
+constexpr size_t kBufferBytes = 64 * 1024;
 constexpr char kEndOfText = 0x1A;
 // Written text handed to the disk in steps of this much (see Flush).
 constexpr size_t kStartWritingBytes = 1 << 20;
@@ -190,11 +191,21 @@ bool CopyWithoutLineFeed(char* out, std::string_view text) {
     found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, kLineFeed));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), bytes);
   };
-  for (; n + 16 <= text.size(); n += 16) copy(n);
-  // The rest as the last sixteen bytes, over some already copied.
-  if (n > 0 && n < text.size()) {
+  if (text.size() >= 16 && text.size() <= 64) {
+    // A line of this program's (48 bytes) in a few blocks and no loop:
+    // the first, the last, and those between, overlapping where they must.
+    copy(0);
+    if (text.size() > 32) copy(16);
+    if (text.size() > 48) copy(32);
     copy(text.size() - 16);
     n = text.size();
+  } else {
+    for (; n + 16 <= text.size(); n += 16) copy(n);
+    // The rest as the last sixteen bytes, over some already copied.
+    if (n > 0 && n < text.size()) {
+      copy(text.size() - 16);
+      n = text.size();
+    }
   }
   lineFeed = _mm_movemask_epi8(found) != 0;
 #endif
@@ -236,15 +247,25 @@ int OpenTextForAppending(std::string_view dosPath) {
   } else if (!ParentWritable(host->path)) {
     return -1;
   }
-  // O_NONBLOCK so that a FIFO without a reader fails instead of stalling.
-  int fd = open(host->path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (fd < 0) return -1;
-  if (!host->exists) NoteEntryAdded(host->path);
-  if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) {
-    close(fd);
-    return -1;
+  int fd = -1;
+  if (!host->exists) {
+    // A new file made here is a regular one: no FIFO can stall the open,
+    // and its kind needs no look (each piece of a split run is one).
+    fd = open(host->path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return -1;
+    if (fd >= 0) NoteEntryAdded(host->path);
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (fd < 0) {
+    // O_NONBLOCK so that a FIFO without a reader fails instead of stalling.
+    fd = open(host->path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) return -1;
+    if (!host->exists) NoteEntryAdded(host->path);  // made since it was looked up
+    if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) {
+      close(fd);
+      return -1;
+    }
+    fcntl(fd, F_SETFL, O_APPEND);  // the status flags without O_NONBLOCK
+  }
   int stream = Store(fd, true);
   if (stream != -1) streams[stream].name = dosPath;
   return stream;
@@ -348,19 +369,32 @@ bool WriteText(int stream, std::string_view text) {
   return true;
 }
 
-bool WriteTextLine(int stream, std::string_view text) {
-  Stream* s = Find(stream);
-  if (!s || !s->writing || s->failed) return false;
-  // The common line: room for it and its CR LF, and no line feed inside
-  // (found while it is copied; a line with one is written over again).
-  if (s->pos + text.size() + 2 > kBufferBytes || !CopyWithoutLineFeed(s->buffer.get() + s->pos, text))
+namespace {
+
+// One line and its CR LF into the stream's buffer. The common line has
+// room there and no line feed inside (found while it is copied; a line
+// with one is written over again through WriteText).
+bool PutLine(Stream& s, int stream, std::string_view text) {
+  if (s.pos + text.size() + 2 > kBufferBytes || !CopyWithoutLineFeed(s.buffer.get() + s.pos, text))
     return WriteText(stream, text) && WriteText(stream, "\n");
-  char* out = s->buffer.get() + s->pos;
+  char* out = s.buffer.get() + s.pos;
   out[text.size()] = '\r';
   out[text.size() + 1] = '\n';
-  s->pos += text.size() + 2;
+  s.pos += text.size() + 2;
   return true;
 }
+
+}  // namespace
+
+bool WriteTextLines(int stream, const std::string_view* lines, int count) {
+  Stream* s = Find(stream);
+  if (!s || !s->writing || s->failed) return false;
+  for (int i = 0; i < count; ++i)
+    if (!PutLine(*s, stream, lines[i])) return false;
+  return true;
+}
+
+bool WriteTextLine(int stream, std::string_view text) { return WriteTextLines(stream, &text, 1); }
 
 int64_t SeekTextEnd(int stream) {
   Stream* s = Find(stream);

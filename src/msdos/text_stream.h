@@ -50,6 +50,9 @@ int TakeWholeLines(int stream, int count, std::string_view* lines, int most);
 bool WriteText(int stream, std::string_view text);
 // WriteText of `text` and a line feed: a line of a conversion in one call.
 bool WriteTextLine(int stream, std::string_view text);
+// WriteTextLine of each of `count` lines, in order, stopping at the first
+// that fails: the lines of a record in one call.
+bool WriteTextLines(int stream, const std::string_view* lines, int count);
 
 // Moves to the end; the position there (the file's size), or -1.
 int64_t SeekTextEnd(int stream);

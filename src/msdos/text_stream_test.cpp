@@ -1,10 +1,13 @@
 #include "msdos/text_stream.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "msdos/file_attributes.h"
 #include "support/temp_drive_test.h"
 
 namespace {
@@ -239,9 +242,39 @@ TEST_F(TextStreamTest, WritesLinesInOneCall) {
     EXPECT_TRUE(msdos::WriteTextLine(s, line));
     for (char c : line + "\n") want += c == '\n' ? std::string("\r\n") : std::string(1, c);
   }
+  // The same lines again, in calls of one to nine lines.
+  std::vector<std::string> lines;
+  for (int i = 0; i < 5000; ++i)
+    lines.push_back(std::string(static_cast<size_t>(i % 67), 'a' + i % 26) + (i % 13 == 0 ? "\nx" : ""));
+  for (size_t i = 0, n = 1; i < lines.size(); i += n, n = n % 9 + 1) {
+    std::vector<std::string_view> group(lines.begin() + static_cast<long>(i),
+                                        lines.begin() + static_cast<long>(std::min(i + n, lines.size())));
+    EXPECT_TRUE(msdos::WriteTextLines(s, group.data(), static_cast<int>(group.size())));
+    for (std::string_view line : group)
+      for (char c : std::string(line) + "\n") want += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  }
   EXPECT_TRUE(msdos::CloseText(s));
   EXPECT_EQ(Read("LINES.TXT"), want);
   EXPECT_FALSE(msdos::WriteTextLine(s, "closed"));
+  std::string_view one = "closed";
+  EXPECT_FALSE(msdos::WriteTextLines(s, &one, 1));
+}
+
+// Inside a lookup run a name the listing does not hold is made afresh; a
+// file another program made there meanwhile is appended to all the same,
+// and a FIFO made there is refused rather than waited on.
+TEST_F(TextStreamTest, AppendsToAFileMadeSinceTheLookup) {
+  msdos::BeginLookupRun();
+  EXPECT_EQ(msdos::GetFileAttributes("A:\\LATE.TXT"), -1);  // the listing is read
+  Write("LATE.TXT", "old\r\n");
+  ASSERT_EQ(mkfifo(HostPath("LATE.FIF").c_str(), 0600), 0);
+  int s = msdos::OpenTextForAppending("A:\\LATE.TXT");
+  ASSERT_GE(s, 0);
+  EXPECT_TRUE(msdos::WriteTextLine(s, "new"));
+  EXPECT_TRUE(msdos::CloseText(s));
+  EXPECT_EQ(Read("LATE.TXT"), "old\r\nnew\r\n");
+  EXPECT_EQ(msdos::OpenTextForAppending("A:\\LATE.FIF"), -1);
+  msdos::EndLookupRun();
 }
 
 TEST_F(TextStreamTest, SizeBySeekingToTheEndAndBack) {
