@@ -127,14 +127,17 @@ void EndBackupSeries() {
   seriesBackup.clear();
 }
 
-int ReadLine(LineBuffer& buffer, int slot, size_t& length) {
+namespace {
+
+// ReadLine through the stream's line reader, piece by piece: for a line
+// the file's buffer does not hold whole, or one with a NUL, a lone CR or
+// the end of text in it.
+int ReadPiecewise(LineBuffer& buffer, const FileChannel& c, size_t& length) {
   buffer[0] = '\0';
   length = 0;
-  FileChannel* c = Slot(slot);
-  if (!c || c->stream == -1) return 1;
   // The text is zero-terminated: a NUL byte read ends it there.
   int text = 0;
-  int n = msdos::ReadTextLine(c->stream, buffer.data(), lineLimit - 1, &text);
+  int n = msdos::ReadTextLine(c.stream, buffer.data(), lineLimit - 1, &text);
   if (n <= 0) return 1;
   buffer[static_cast<size_t>(n)] = '\0';
   length = static_cast<size_t>(text);
@@ -142,9 +145,33 @@ int ReadLine(LineBuffer& buffer, int slot, size_t& length) {
   return 0;
 }
 
-int ReadLine(std::string_view& line, int slot) {
+FileChannel* Reading(int slot) {
   FileChannel* c = Slot(slot);
-  if (c && c->stream != -1) {
+  return c && c->stream != -1 ? c : nullptr;
+}
+
+}  // namespace
+
+int ReadLine(LineBuffer& buffer, int slot, size_t& length) {
+  FileChannel* c = Reading(slot);
+  if (c) {
+    // Most lines are in the file's buffer whole: one copy of each.
+    if (std::optional<std::string_view> whole = msdos::TakeWholeLine(c->stream, lineLimit - 1)) {
+      std::memcpy(buffer.data(), whole->data(), whole->size());
+      buffer[whole->size()] = '\0';
+      length = whole->size();
+      return 0;
+    }
+    return ReadPiecewise(buffer, *c, length);
+  }
+  buffer[0] = '\0';
+  length = 0;
+  return 1;
+}
+
+int ReadLine(std::string_view& line, int slot) {
+  FileChannel* c = Reading(slot);
+  if (c) {
     if (std::optional<std::string_view> whole = msdos::TakeWholeLine(c->stream, lineLimit - 1)) {
       line = *whole;
       return 0;
@@ -152,7 +179,7 @@ int ReadLine(std::string_view& line, int slot) {
   }
   static LineBuffer buffer;
   size_t length = 0;
-  int result = ReadLine(buffer, slot, length);
+  int result = c ? ReadPiecewise(buffer, *c, length) : 1;
   line = std::string_view(buffer.data(), length);
   return result;
 }
@@ -169,10 +196,22 @@ int ReadLine(LineBuffer& buffer, int slot) {
 }
 
 int WriteLine(std::string_view text, int slot) {
+  if (text.size() > static_cast<size_t>(lineLimit)) text = text.substr(0, static_cast<size_t>(lineLimit));
+  return WriteLines(&text, 1, slot);
+}
+
+int WriteLines(const std::string_view* lines, int count, int slot) {
   FileChannel* c = Slot(slot);
   if (!c || c->stream == -1) return -1;
-  if (text.size() > static_cast<size_t>(lineLimit)) text = text.substr(0, static_cast<size_t>(lineLimit));
-  if (!msdos::WriteTextLine(c->stream, text)) {
+  // A line over the limit is cut to it by WriteLine, the lines then going
+  // one at a time; the others go to the stream together.
+  for (int i = 0; i < count; ++i) {
+    if (lines[i].size() <= static_cast<size_t>(lineLimit)) continue;
+    for (int j = 0; j < count; ++j)
+      if (WriteLine(lines[j], slot) != 0) return -1;
+    return 0;
+  }
+  if (!msdos::WriteTextLines(c->stream, lines, count)) {
     c->writeFailed = true;
     return -1;
   }

@@ -67,6 +67,9 @@ int ReadLine(std::string_view& line, int slot);
 int TakeLines(std::string_view* lines, int most, int slot);
 // Writes the first 1024 characters of `text` and a line end; 0, or -1.
 int WriteLine(std::string_view text, int slot);
+// WriteLine of each of `count` lines, in order, stopping at the first
+// that fails: 0, or -1. The lines of a record in one call.
+int WriteLines(const std::string_view* lines, int count, int slot);
 // The size of the open file in bytes; 0 on failure.
 uint32_t ChannelSize(int slot);
 

@@ -200,6 +200,24 @@ TEST_F(ChannelsTest, WriteLineTakesAtMost1024Characters) {
   EXPECT_EQ(Read("OUT.TXT"), std::string(1024, 'z') + "\r\n\r\n");
 }
 
+// WriteLines writes what WriteLine writes line by line, the line over the
+// limit cut the same.
+TEST_F(ChannelsTest, WriteLinesWritesAsWriteLineDoes) {
+  std::string longLine(1030, 'z');
+  std::string_view lines[] = {"a", "b\nc", "", longLine, "end"};
+  for (int count : {3, 5}) {
+    ASSERT_EQ(OpenChannel("A:\\ONE.TXT", kReplaceKind, 2), kOpened);
+    for (int i = 0; i < count; ++i) EXPECT_EQ(WriteLine(lines[i], 2), 0);
+    CloseChannel(kCommit, 2);
+    ASSERT_EQ(OpenChannel("A:\\ALL.TXT", kReplaceKind, 2), kOpened);
+    EXPECT_EQ(WriteLines(lines, count, 2), 0);
+    CloseChannel(kCommit, 2);
+    EXPECT_EQ(Read("ALL.TXT"), Read("ONE.TXT")) << count;
+  }
+  EXPECT_EQ(Read("ALL.TXT"), "a\r\nb\r\nc\r\n\r\n" + std::string(1024, 'z') + "\r\nend\r\n");
+  EXPECT_EQ(WriteLines(lines, 2, 3), -1);
+}
+
 TEST_F(ChannelsTest, SizeAndExistence) {
   Write("EMPTY.TXT", "");
   Write("IN.TXT", "ab\x1A" "cd");

@@ -76,9 +76,13 @@ int ReadDataEntry() {
 }
 
 int WriteDataEntry() {
-  if (WriteLine(kSeparatorLine, 2) != 0) return -1;
-  for (auto& field : App.Record.fields)
-    if (WriteLine(std::string_view(field.data(), FieldLength(field.data())), 2) != 0) return -1;
+  // The separator and the seven fields, written as WriteLine would write
+  // them one by one, in one call.
+  std::array<std::string_view, 1 + kFieldCount> lines;
+  lines[0] = kSeparatorLine;
+  for (size_t i = 0; i < kFieldCount; ++i)
+    lines[i + 1] = std::string_view(App.Record.fields[i].data(), FieldLength(App.Record.fields[i].data()));
+  if (WriteLines(lines.data(), static_cast<int>(lines.size()), 2) != 0) return -1;
   ++PieceCount;
   return 0;
 }
