@@ -1,5 +1,7 @@
 #include "convert/csv.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -8,6 +10,10 @@
 #include "app/message_texts.h"
 #include "convert/channels.h"
 #include "convert/field_slot.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 CsvLineBuffer CsvLine;
 
@@ -25,10 +31,27 @@ void PadField(char* field, size_t length) {
   field[kFieldBytes] = '\0';
 }
 
-// The next field of a line of `length` bytes (its terminator there), as
-// ParseCsvField takes it: where its text starts and how many of its bytes
-// the field keeps.
-int FindField(const char* line, size_t length, size_t& pos, size_t& start, size_t& taken) {
+// Where the first '"' at or after `pos` is in a line of `length` bytes,
+// `length` when there is none. Where the host has the instructions and
+// the line's buffer has `readable` bytes, sixteen at a time: the bytes
+// read past the line's end are never taken for its text.
+size_t NextQuote(const char* line, size_t pos, size_t length, size_t readable) {
+#if defined(__SSE2__)
+  for (; pos < length && pos + 16 <= readable; pos += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + pos));
+    unsigned quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))));
+    if (quotes != 0) return std::min(pos + static_cast<size_t>(std::countr_zero(quotes)), length);
+  }
+#endif
+  (void)readable;
+  while (pos < length && line[pos] != '"') ++pos;
+  return std::min(pos, length);
+}
+
+// The next field of a line of `length` bytes (its terminator there, and
+// `readable` bytes in its buffer), as ParseCsvField takes it: where its
+// text starts and how many of its bytes the field keeps.
+int FindField(const char* line, size_t length, size_t readable, size_t& pos, size_t& start, size_t& taken) {
   start = pos;
   taken = 0;
   SkipBlanks(line, pos);
@@ -41,8 +64,7 @@ int FindField(const char* line, size_t length, size_t& pos, size_t& start, size_
   }
   ++pos;
   start = pos;
-  const void* quote = std::memchr(line + pos, '"', length - pos);
-  pos = quote ? static_cast<size_t>(static_cast<const char*>(quote) - line) : length;
+  pos = NextQuote(line, pos, length, readable);
   taken = pos - start;
   if (line[pos] == '"') ++pos;
   if (taken > kFieldBytes) taken = kFieldBytes;
@@ -75,14 +97,17 @@ void ClearCsvLine() {
 
 int ParseCsvField(const char* line, size_t& pos, char* field) {
   size_t start = 0, taken = 0;
-  if (FindField(line, std::strlen(line), pos, start, taken) != 0) return -1;
+  size_t length = std::strlen(line);
+  if (FindField(line, length, length + 1, pos, start, taken) != 0) return -1;
   std::memcpy(field, line + start, taken);
   field[taken] = '\0';
   return 0;
 }
 
 int ReadCsvEntry() {
-  LineBuffer line;
+  // Static: its bytes past the line, which the field search may read, are
+  // then those of earlier lines or zeros, never undefined.
+  static LineBuffer line;
   size_t length = 0;
   if (ReadLine(line, 1, length) != 0) return 1;
   size_t pos = 0;
@@ -91,7 +116,7 @@ int ReadCsvEntry() {
     char* field = FieldOf(App.Record, code);
     if (!field) continue;  // Null takes no field from the line
     size_t start = 0, taken = 0;
-    if (FindField(line.data(), length, pos, start, taken) != 0) return -1;
+    if (FindField(line.data(), length, line.size(), pos, start, taken) != 0) return -1;
     FillSlot(field, line.data() + start, taken, ' ', start + kFieldBytes <= line.size());
   }
   return 0;

@@ -60,6 +60,16 @@ TEST_F(CsvTest, ReadsLinesThroughTheSequence) {
   }
 }
 
+// A field left open runs to the end of its own line, though a longer
+// line read before left quotes in the buffer past it.
+TEST_F(CsvTest, OpenFieldEndsWithItsLine) {
+  App.Sequence = {1, 2, N, N, N, N, N};
+  Input("\"a\",\"b\",\"c\",\"d\",\"e\",\"f\",\"g\"\r\n\"a\",\"op\r\n");
+  ASSERT_EQ(ReadCsvEntry(), 0);
+  ASSERT_EQ(ReadCsvEntry(), 0);
+  EXPECT_EQ(Fields()[1], Padded("op"));
+}
+
 TEST_F(CsvTest, FormErrorKeepsWhatWasFilled) {
   App.Sequence = {1, 2, 3, N, N, N, N};
   Input("\"a\",\"b\",c\r\n");
