@@ -31,19 +31,19 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 // Splits at '\' and '/'. Shift-JIS trail bytes can equal '\' (5Ch), so a
 // lead byte carries its trail byte with it.
 std::vector<std::string> SplitComponents(std::string_view path) {
-  std::vector<std::string> parts(1);
+  std::vector<std::string> parts;
+  size_t start = 0;
   for (size_t i = 0; i < path.size(); ++i) {
     auto b = static_cast<unsigned char>(path[i]);
     bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
     if (lead && i + 1 < path.size()) {
-      parts.back() += path.substr(i, 2);
       ++i;
     } else if (b == '\\' || b == '/') {
-      parts.emplace_back();
-    } else {
-      parts.back() += static_cast<char>(b);
+      parts.emplace_back(path.substr(start, i - start));
+      start = i + 1;
     }
   }
+  parts.emplace_back(path.substr(start));
   return parts;
 }
 

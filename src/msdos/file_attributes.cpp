@@ -67,7 +67,10 @@ bool RenameFile(std::string_view fromPath, std::string_view toPath) {
   if (!from || !to) return refused(ENOENT);
   if (to->nulDevice) return refused(EACCES);
   if (to->exists) return refused(EEXIST);
-  if (!ParentWritable(*from) || !ParentWritable(to->path)) return refused(EACCES);
+  // One look where both are in the same directory, as a rename mostly is.
+  auto directory = [](const std::string& path) { return std::string_view(path).substr(0, path.rfind('/')); };
+  bool sameDirectory = directory(*from) == directory(to->path);
+  if (!ParentWritable(*from) || (!sameDirectory && !ParentWritable(to->path))) return refused(EACCES);
   // NOREPLACE: a target made since the check above is not overwritten either.
   if (renameat2(AT_FDCWD, from->c_str(), AT_FDCWD, to->path.c_str(), RENAME_NOREPLACE) != 0)
     return refused(errno);

@@ -41,6 +41,14 @@ namespace {
 // leaving `sjis` there and the converted part in `out`.
 bool DecodeAll(std::string_view& sjis, std::string& out) {
   while (!sjis.empty()) {
+    // A run of bytes that stand for themselves (ASCII) in one append.
+    size_t same = 0;
+    while (same < sjis.size() && static_cast<unsigned char>(sjis[same]) < 0x80 &&
+           kCp932SingleByte[static_cast<unsigned char>(sjis[same])] == static_cast<unsigned char>(sjis[same]))
+      ++same;
+    out.append(sjis.substr(0, same));
+    sjis.remove_prefix(same);
+    if (sjis.empty()) break;
     size_t length = 0;
     std::optional<char16_t> c = DecodeSjis(sjis, length);
     if (!c) return false;
