@@ -1,5 +1,7 @@
 #include "pc98/memory.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 
@@ -8,7 +10,7 @@
 namespace pc98 {
 namespace {
 
-std::array<uint8_t, kMemorySize> memory{};
+alignas(4096) std::array<uint8_t, kMemorySize> memory{};  // page-aligned: see ResetMemory
 
 constexpr uint32_t kPatternWindow = uint32_t{kPatternWindowSegment} << 4;
 
@@ -71,6 +73,14 @@ void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
 
 uint8_t* Far(uint16_t segment, uint16_t offset) { return memory.data() + Linear(segment, offset); }
 
-void ResetMemory() { std::fill(memory.begin(), memory.end(), uint8_t{0}); }
+void ResetMemory() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // The host gives the pages back zeroed on their next use: a new
+  // machine's memory is not written through, and a batch conversion
+  // uses few of its 256 pages.
+  if (madvise(memory.data(), memory.size(), MADV_DONTNEED) == 0) return;
+#endif
+  std::fill(memory.begin(), memory.end(), uint8_t{0});
+}
 
 }  // namespace pc98
