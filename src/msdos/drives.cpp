@@ -65,9 +65,13 @@ struct Listing {
 Listing listing;
 
 // Inside a lookup run: the listing answers for its directory, and the
-// canonical form of every directory asked about is kept.
+// canonical form of every directory asked about is kept, and so is what
+// each path resolved to until this layer next changes an entry (a piece
+// of a split run asks about the same four names a dozen times).
 bool inRun = false;
 std::unordered_map<std::string, std::string> canonicalDirs;
+constexpr size_t kResolvedKept = 16;
+std::vector<std::pair<std::string, HostPath>> resolved;  // by drive letter and DOS path
 
 std::string Upper(std::string_view name) {
   std::string up(name);
@@ -140,6 +144,7 @@ std::pair<std::string, std::string> SplitHostPath(const std::string& hostPath) {
 // changed directory's.
 template <typename Change>
 void FollowChange(const std::string& hostPath, Change change) {
+  resolved.clear();
   auto [dir, name] = SplitHostPath(hostPath);
   if (!listing.valid || listing.dir != dir) return;
   change(name);
@@ -184,6 +189,7 @@ void BeginLookupRun() {
   // before may be older than a coarse time stamp can tell.
   listing = Listing{};
   canonicalDirs.clear();
+  resolved.clear();
   inRun = true;
 }
 
@@ -191,6 +197,7 @@ void EndLookupRun() {
   inRun = false;
   listing = Listing{};
   canonicalDirs.clear();
+  resolved.clear();
 }
 
 void NoteEntryAdded(const std::string& hostPath) {
@@ -227,6 +234,7 @@ bool MapDrive(char letter, std::string hostDir, DriveKind kind) {
   if (up < 'A' || up > 'Z') return false;
   while (hostDir.size() > 1 && hostDir.back() == '/') hostDir.pop_back();
   drives[up - 'A'] = Drive{true, std::move(hostDir), kind};
+  resolved.clear();
   return true;
 }
 
@@ -246,7 +254,10 @@ bool DriveDirectoryPresent(int index) {
   return stat(drives[index].hostDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_IRUSR);
 }
 
-std::optional<HostPath> ResolvePath(std::string_view dosPath) {
+namespace {
+
+// ResolvePath asking the host (or the listing) for every component.
+std::optional<HostPath> ResolveOnHost(std::string_view dosPath) {
   int drive = CurrentDrive();
   if (dosPath.size() >= 2 && dosPath[1] == ':') {
     char up = AsciiUpper(dosPath[0]);
@@ -288,6 +299,22 @@ std::optional<HostPath> ResolvePath(std::string_view dosPath) {
     if (!entry) result.exists = false;
   }
   return result;
+}
+
+}  // namespace
+
+std::optional<HostPath> ResolvePath(std::string_view dosPath) {
+  if (!inRun) return ResolveOnHost(dosPath);
+  std::string key = static_cast<char>('A' + CurrentDrive()) + std::string(dosPath);
+  for (const auto& [path, host] : resolved)
+    if (path == key) return host;
+  std::optional<HostPath> host = ResolveOnHost(dosPath);
+  // The NUL device is there while its drive's directory is: asked each time.
+  if (host && !host->nulDevice) {
+    if (resolved.size() == kResolvedKept) resolved.clear();
+    resolved.emplace_back(std::move(key), *host);
+  }
+  return host;
 }
 
 }  // namespace msdos

@@ -61,6 +61,17 @@ TEST(Drives, ResolvePath) {
       EXPECT_EQ(r->path, root + c.hostRelative);
       EXPECT_EQ(r->exists, c.exists);
     }
+    // A name without a drive is the current drive's, also when the same
+    // name was asked about on another drive just before.
+    ASSERT_TRUE(msdos::SetCurrentDrive(1));
+    std::optional<msdos::HostPath> onB = msdos::ResolvePath("on_b");
+    ASSERT_TRUE(msdos::SetCurrentDrive(0));
+    std::optional<msdos::HostPath> onA = msdos::ResolvePath("on_b");
+    ASSERT_TRUE(onB && onA);
+    EXPECT_EQ(onB->path, b.path() + "/ON_B");
+    EXPECT_TRUE(onB->exists);
+    EXPECT_EQ(onA->path, a.path() + "/on_b");
+    EXPECT_FALSE(onA->exists);
   }
   msdos::EndLookupRun();
 }
