@@ -11,8 +11,9 @@ unsynced; and the same through a temporary renamed to each name, as
 kxcv's DOS writes every output); awk and Python's csv module. Every
 output is checked against the expected bytes. It prints the medians of the
 wall-clock and CPU (user + sys) times, every ratio beside its target and
-MISSED on the line of a target missed, the peak memory of every kxcv run
-(also for an input four times larger), then the idle load of
+MISSED on the line of a target missed (the CPU against the floor through
+the temporary, as kxcv's every output must go), the peak memory of every
+kxcv run (also for an input four times larger), then the idle load of
 bench/idle_cpu. Exit 0 when every target was met, 1 otherwise."""
 import os
 import statistics
@@ -226,7 +227,13 @@ def direction(label, work, input_path, input_name, expected, args, mode, bench_d
             line += "  peak RSS %.1f MiB" % (max(t.peak for t in runs[way]) / MIB)
         print(line)
     report.target("kxcv --batch wall / floor", wall["kxcv --batch"] / wall["floor"], 1.3)
-    report.target("kxcv --batch CPU / floor's CPU", cpu["kxcv --batch"] / cpu["floor"], 1.2)
+    # Every output is written as a temporary and renamed to its name (never
+    # in place): the least work for kxcv's output includes that rename,
+    # which costs the floor itself about an eighth more CPU for 1,000
+    # pieces. The CPU target is against the floor that does it; the plain
+    # floor's ratio is shown beside it.
+    report.target("kxcv --batch CPU / floor via $$$'s CPU", cpu["kxcv --batch"] / cpu["floor, via $$$"], 1.2)
+    print("  %-48s %5.2fx" % ("kxcv --batch CPU / plain floor's CPU", cpu["kxcv --batch"] / cpu["floor"]))
     for way in ("kxcv headless", "kxcv terminal"):
         report.target("%s wall / kxcv --batch" % way, wall[way] / wall["kxcv --batch"], 1.3)
     if mode == 1:
@@ -234,13 +241,9 @@ def direction(label, work, input_path, input_name, expected, args, mode, bench_d
             report.target("kxcv --batch wall / %s" % peer, wall["kxcv --batch"] / wall[peer], 1.0,
                               strict=True)
     else:
-        # What kxcv's DOS must do for each piece beyond the floor (write it
-        # as the temporary, then rename it): beside it, what is left is
-        # kxcv's own.
-        for what, times in (("wall", wall), ("CPU", cpu)):
-            print("  %-48s %5.2fx  (floor via $$$ %.3f s)" % (
-                "kxcv --batch %s / floor via $$$" % what, times["kxcv --batch"] / times["floor, via $$$"],
-                times["floor, via $$$"]))
+        print("  %-48s %5.2fx  (floor via $$$ %.3f s)" % (
+            "kxcv --batch wall / floor via $$$", wall["kxcv --batch"] / wall["floor, via $$$"],
+            wall["floor, via $$$"]))
         # The peers do not sync the 1,000 files; kxcv must: beside the
         # unsynced floor the cost of that shows.
         for peer in ("awk", "python csv"):
