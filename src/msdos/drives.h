@@ -56,7 +56,8 @@ bool SameHostEntry(std::string_view a, std::string_view b);
 // A run of lookups: one conversion, which looks up a thousand names in its
 // output directory. Inside it the listing of a directory, read at the
 // run's first lookup there, answers every later lookup in it without asking
-// the host, and canonical directories are kept; this layer's own changes
+// the host, canonical directories are kept, and so is what each path
+// resolved to until this layer's next change; this layer's own changes
 // keep the listing true, and a file another program makes meanwhile under a
 // name the run creates still stops the rename onto it. Outside a run every
 // lookup asks the host, so a file put in by hand is seen at once.

@@ -12,7 +12,8 @@ TEST(Busy, HandsOverAtMostOncePerInterval) {
   SetBusyHook([&] { ++presented; });
   for (int i = 0; i < 100; ++i) Busy();  // well within one interval
   EXPECT_LE(presented, 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(kPresentIntervalMs + 5));
+  // Past the interval by more than the coarse clock's step.
+  std::this_thread::sleep_for(std::chrono::milliseconds(kPresentIntervalMs + 30));
   Busy();
   EXPECT_GE(presented, 1);
   int before = presented;
