@@ -275,12 +275,25 @@ TEST_F(MainScreenTest, EntryPreviewKeptUntilFlushed) {
   FlushRecordPreview();  // nothing kept any more
   EXPECT_EQ(TextAt(23, 12, 5), "stale");
 
-  // Due: drawn at once.
-  pc98::SetBusyHook([] {});
+  // Due: drawn at once, and once only until the host has presented; the
+  // entries after it are kept.
+  int presented = 0;
+  pc98::SetBusyHook([&] { ++presented; });
   std::this_thread::sleep_for(std::chrono::milliseconds(pc98::kPresentIntervalMs + 30));
   PreviewEntry();
-  pc98::SetBusyHook(nullptr);
   EXPECT_EQ(TextAt(23, 12, 9), "half read");
+  SetText(App.Record.fields[0], "second");
+  PreviewEntry();
+  EXPECT_EQ(TextAt(23, 12, 9), "half read");
+  pc98::Busy();
+  EXPECT_EQ(presented, 1);
+  SetText(App.Record.fields[0], "third");
+  std::this_thread::sleep_for(std::chrono::milliseconds(pc98::kPresentIntervalMs + 30));
+  PreviewEntry();  // due again: drawn
+  pc98::SetBusyHook(nullptr);
+  EXPECT_EQ(TextAt(23, 12, 9), "third    ");
+  FlushRecordPreview();  // nothing kept since
+  EXPECT_EQ(TextAt(23, 12, 9), "third    ");
 }
 
 TEST_F(MainScreenTest, TitleOutsideTheScreenDrawsNothing) {

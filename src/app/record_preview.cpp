@@ -12,6 +12,8 @@ namespace {
 
 AddressRecord keptRecord;
 bool kept = false;
+// The hand-overs there had been when the preview was last drawn as due.
+unsigned long drawnBefore = ~0ul;
 
 void DrawPreview(AddressRecord& record) {
   for (int p = 1; p <= kFieldCount; ++p) {
@@ -35,7 +37,11 @@ void ShowRecordPreview() {
 
 void PreviewEntry() {
   if (App.BatchRun) return;
-  if (pc98::PresentationDue()) {
+  // Drawn once for each presentation: the entries after it, until the
+  // host presents (at the next file buffer, some hundred entries on), are
+  // kept as between presentations.
+  if (pc98::PresentationDue() && drawnBefore != pc98::HandOvers()) {
+    drawnBefore = pc98::HandOvers();
     ShowRecordPreview();
     return;
   }

@@ -6,8 +6,9 @@
 void ShowRecordPreview();
 
 // The preview of the entry a conversion has just taken: drawn when the
-// host is about to present the screen, otherwise kept (a copy of the
-// record) until then or until FlushRecordPreview. Drawing it after each of
+// host is about to present the screen (once: the entries after it until
+// the presentation are kept too), otherwise kept (a copy of the record)
+// until then or until FlushRecordPreview. Drawing it after each of
 // a hundred thousand entries would cost more than converting them, and
 // only what is presented can be seen.
 void PreviewEntry();

@@ -10,6 +10,7 @@ namespace {
 struct BusyState {
   BusyHook hook;
   std::chrono::steady_clock::time_point last{};
+  unsigned long handOvers = 0;
 };
 
 BusyState& State() {
@@ -47,7 +48,10 @@ void Busy() {
   auto now = CoarseNow();
   if (now - s.last < std::chrono::milliseconds(kPresentIntervalMs)) return;
   s.last = now;
+  ++s.handOvers;
   s.hook();
 }
+
+unsigned long HandOvers() { return State().handOvers; }
 
 }  // namespace pc98

@@ -16,5 +16,7 @@ void Busy();
 // record preview after every entry of a conversion) is drawn then. False
 // without a hook.
 bool PresentationDue();
+// How many times Busy() has handed over so far.
+unsigned long HandOvers();
 
 }  // namespace pc98
