@@ -1,5 +1,6 @@
 #include "convert/channels.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -204,11 +205,11 @@ int WriteLines(const std::string_view* lines, int count, int slot) {
   FileChannel* c = Slot(slot);
   if (!c || c->stream == -1) return -1;
   // A line over the limit is cut to it by WriteLine, the lines then going
-  // one at a time; the others go to the stream together.
-  for (int i = 0; i < count; ++i) {
-    if (lines[i].size() <= static_cast<size_t>(lineLimit)) continue;
-    for (int j = 0; j < count; ++j)
-      if (WriteLine(lines[j], slot) != 0) return -1;
+  // one at a time; otherwise they go to the stream together.
+  auto overLimit = [](std::string_view line) { return line.size() > static_cast<size_t>(lineLimit); };
+  if (std::any_of(lines, lines + count, overLimit)) {
+    for (int i = 0; i < count; ++i)
+      if (WriteLine(lines[i], slot) != 0) return -1;
     return 0;
   }
   if (!msdos::WriteTextLines(c->stream, lines, count)) {
