@@ -66,9 +66,11 @@ Listing listing;
 
 // Inside a lookup run: the listing answers for its directory, and the
 // canonical form of every directory asked about is kept, and so is what
-// each path resolved to until this layer next changes an entry (a piece
-// of a split run asks about the same four names a dozen times).
+// each path resolved to until this layer next changes an entry of a name
+// on its way (a piece of a split run asks about the same four names a
+// dozen times, and about the input after every piece).
 bool inRun = false;
+unsigned runNumber = 0;  // of the run going on, or of the last one
 std::unordered_map<std::string, std::string> canonicalDirs;
 constexpr size_t kResolvedKept = 16;
 std::vector<std::pair<std::string, HostPath>> resolved;  // by drive letter and DOS path
@@ -135,6 +137,16 @@ std::optional<std::string> CanonicalDir(const std::string& dir) {
   return canonical;
 }
 
+// Whether a component of `path` is `name` without regard to case.
+bool PassesThrough(std::string_view path, std::string_view name) {
+  for (size_t start = 0; start <= path.size();) {
+    size_t slash = std::min(path.find('/', start), path.size());
+    if (SameIgnoringCase(path.substr(start, slash - start), name)) return true;
+    start = slash + 1;
+  }
+  return false;
+}
+
 std::pair<std::string, std::string> SplitHostPath(const std::string& hostPath) {
   size_t slash = hostPath.rfind('/');
   return {slash == 0 ? "/" : hostPath.substr(0, slash), hostPath.substr(slash + 1)};
@@ -144,8 +156,12 @@ std::pair<std::string, std::string> SplitHostPath(const std::string& hostPath) {
 // changed directory's.
 template <typename Change>
 void FollowChange(const std::string& hostPath, Change change) {
-  resolved.clear();
   auto [dir, name] = SplitHostPath(hostPath);
+  // Only a resolution through a name like the changed one can differ now
+  // (by component, not by directory: two drives or a link may lead to it).
+  std::erase_if(resolved, [changed = std::string_view(name)](const auto& kept) {
+    return PassesThrough(kept.second.path, changed);
+  });
   if (!listing.valid || listing.dir != dir) return;
   change(name);
   // Inside a run the stamps are not looked at; the listing is dropped
@@ -191,7 +207,10 @@ void BeginLookupRun() {
   canonicalDirs.clear();
   resolved.clear();
   inRun = true;
+  ++runNumber;
 }
+
+unsigned LookupRunNumber() { return inRun ? runNumber : 0; }
 
 void EndLookupRun() {
   inRun = false;

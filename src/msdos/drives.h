@@ -57,12 +57,15 @@ bool SameHostEntry(std::string_view a, std::string_view b);
 // output directory. Inside it the listing of a directory, read at the
 // run's first lookup there, answers every later lookup in it without asking
 // the host, canonical directories are kept, and so is what each path
-// resolved to until this layer's next change; this layer's own changes
+// resolved to until this layer next changes an entry of a name on its way
+// (in any case, in any directory); this layer's own changes
 // keep the listing true, and a file another program makes meanwhile under a
 // name the run creates still stops the rename onto it. Outside a run every
 // lookup asks the host, so a file put in by hand is seen at once.
 void BeginLookupRun();
 void EndLookupRun();
+// A number of the run going on, different for every run; 0 outside one.
+unsigned LookupRunNumber();
 
 // Tell the resolution that this layer created, or removed, the entry at
 // `hostPath`: it keeps a listing of the directory it last searched.

@@ -158,6 +158,28 @@ TEST_F(DrivesTest, LookupRunFollowsOwnChanges) {
   EXPECT_EQ(Found("A:\\MADE.TXT"), "Made.txt");
 }
 
+// What a path resolved to inside a run is dropped by a change to a name on
+// its way, whichever drive or link it was resolved through, and kept over
+// changes to other names.
+TEST_F(DrivesTest, LookupRunForgetsResolutionsThroughChangedNames) {
+  Write("D/Keep.txt", "k");
+  std::filesystem::create_directory_symlink(HostPath("D"), HostPath("L"));
+  msdos::MapDrive('B', HostPath("D"), msdos::DriveKind::Fixed);
+  msdos::BeginLookupRun();
+  EXPECT_EQ(Found("B:\\NEW.TXT"), "");
+  EXPECT_EQ(Found("A:\\L\\NEW.TXT"), "");
+  EXPECT_EQ(Found("A:\\D\\KEEP.TXT"), "Keep.txt");
+  int s = msdos::OpenTextForAppending("A:\\D\\New.Txt");
+  ASSERT_GE(s, 0);
+  msdos::CloseText(s);
+  EXPECT_EQ(Found("B:\\NEW.TXT"), "New.Txt");
+  EXPECT_EQ(Found("A:\\L\\NEW.TXT"), "New.Txt");
+  EXPECT_EQ(Found("A:\\D\\KEEP.TXT"), "Keep.txt");
+  ASSERT_TRUE(msdos::DeleteFile("B:\\Keep.txt"));
+  EXPECT_EQ(Found("A:\\D\\KEEP.TXT"), "");
+  msdos::EndLookupRun();
+}
+
 // Two names that differ only in case: removing one leaves the other found.
 TEST_F(DrivesTest, NamesDifferingOnlyInCase) {
   Write("a.txt", "1");

@@ -41,6 +41,7 @@ bool SetFileAttributes(std::string_view dosPath, uint8_t attributes) {
   if (!path || stat(path->c_str(), &st) != 0) return false;
   mode_t mode = st.st_mode & 07777;
   mode = (attributes & kReadOnlyAttribute) ? (mode & ~S_IWUSR) : (mode | S_IWUSR);
+  ForgetWritableParent();
   return chmod(path->c_str(), mode) == 0;
 }
 

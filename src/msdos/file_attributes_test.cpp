@@ -42,6 +42,23 @@ TEST_F(FileAttributesTest, DeleteRefusesReadOnlyFilesAndDirectories) {
   EXPECT_TRUE(Exists("DIR/G.TXT"));
 }
 
+// Inside a lookup run a directory made read-only through this layer
+// takes no new file, though it took one just before.
+TEST_F(FileAttributesTest, ReadOnlyDirectoryInsideALookupRun) {
+  std::filesystem::create_directory(HostPath("DIR"));
+  msdos::BeginLookupRun();
+  int s = msdos::OpenTextForAppending("A:\\DIR\\ONE.TXT");
+  ASSERT_GE(s, 0);
+  msdos::CloseText(s);
+  ASSERT_TRUE(msdos::SetFileAttributes("A:\\DIR", msdos::kReadOnlyAttribute));
+  EXPECT_LT(msdos::OpenTextForAppending("A:\\DIR\\TWO.TXT"), 0);
+  EXPECT_FALSE(msdos::RenameFile("A:\\DIR\\ONE.TXT", "A:\\DIR\\MOVED.TXT"));
+  msdos::EndLookupRun();
+  EXPECT_FALSE(Exists("DIR/TWO.TXT"));
+  EXPECT_TRUE(Exists("DIR/ONE.TXT"));
+  Chmod("DIR", 0755);
+}
+
 TEST_F(FileAttributesTest, RenameNeverReplacesATarget) {
   Write("A.TXT", "a");
   Write("b.txt", "b");

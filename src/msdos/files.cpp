@@ -70,13 +70,35 @@ int OpenReadDescriptor(std::string_view dosPath) {
   return fd;
 }
 
+namespace {
+
+// The directory last found writable inside a lookup run, and the run. A
+// conversion asks about its output directory twice for each of a thousand
+// pieces; this layer changes a mode only through SetFileAttributes, which
+// forgets it, and another program's changes are not looked for inside a
+// run.
+unsigned writableRun = 0;
+std::string writableDir;
+
+}  // namespace
+
 bool ParentWritable(const std::string& hostPath) {
   size_t slash = hostPath.rfind('/');
-  std::string dir = slash == 0 ? "/" : hostPath.substr(0, slash);
+  std::string_view dir = slash == 0 ? std::string_view("/") : std::string_view(hostPath).substr(0, slash);
+  unsigned run = LookupRunNumber();
+  if (run != 0 && run == writableRun && dir == writableDir) return true;
+  std::string path(dir);
   struct stat st;
-  return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-         (st.st_mode & (S_IWUSR | S_IXUSR)) == (S_IWUSR | S_IXUSR);
+  bool writable = stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                  (st.st_mode & (S_IWUSR | S_IXUSR)) == (S_IWUSR | S_IXUSR);
+  if (writable && run != 0) {
+    writableRun = run;
+    writableDir = std::move(path);
+  }
+  return writable;
 }
+
+void ForgetWritableParent() { writableRun = 0; }
 
 int OpenFile(std::string_view dosPath) {
   int fd = OpenReadDescriptor(dosPath);

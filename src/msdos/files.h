@@ -18,8 +18,11 @@ constexpr int kNulDescriptor = -2;  // an open NUL device: reads give nothing
 // the NUL device, or -1 (see OpenFile).
 int OpenReadDescriptor(std::string_view dosPath);
 // Whether the directory holding `hostPath` lets its owner add and remove
-// entries.
+// entries. Inside a lookup run a directory found so is taken as still so
+// until ForgetWritableParent.
 bool ParentWritable(const std::string& hostPath);
+// Drops what ParentWritable kept: a mode this layer changed.
+void ForgetWritableParent();
 
 // Opens an existing regular file (or the NUL device) for reading. A
 // directory, a file whose owner read bit is clear, a dangling link or a
