@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "app/app_state.h"
 #include "app/show_text.h"
@@ -45,11 +46,16 @@ void PreviewEntry() {
     ShowRecordPreview();
     return;
   }
-  // Field by field: a copy of a fixed 49 bytes is a few moves, where the
-  // whole record in one copy is a string instruction slow to start, and
-  // this runs for every entry.
-  for (size_t i = 0; i < keptRecord.fields.size(); ++i)
-    std::memcpy(keptRecord.fields[i].data(), App.Record.fields[i].data(), kFieldBytes + 1);
+  // Sixteen bytes at a time, the last block over the one before: a copy
+  // the compiler makes of the whole record is a string instruction slow
+  // to start, one by field twice as many moves, and this runs for every
+  // entry.
+  static_assert(std::is_trivially_copyable_v<AddressRecord> && sizeof(AddressRecord) >= 16);
+  auto* to = reinterpret_cast<unsigned char*>(&keptRecord);
+  const auto* from = reinterpret_cast<const unsigned char*>(&App.Record);
+  constexpr size_t kBlocks = sizeof(AddressRecord) / 16;
+  for (size_t i = 0; i < kBlocks; ++i) std::memcpy(to + 16 * i, from + 16 * i, 16);
+  std::memcpy(to + sizeof(AddressRecord) - 16, from + sizeof(AddressRecord) - 16, 16);
   kept = true;
 }
 

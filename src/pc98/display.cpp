@@ -1,5 +1,7 @@
 #include "pc98/display.h"
 
+#include <array>
+
 #include "pc98/font.h"
 #include "pc98/memory.h"
 
@@ -14,6 +16,18 @@ struct PlaneWindow {
 };
 constexpr PlaneWindow kPlaneWindows[] = {
     {0xA8000, 0}, {0xB0000, 1}, {0xB8000, 2}, {0xE0000, 3}};
+
+// The plane of each 32 KiB block of the memory, -1 for none: every window
+// starts a block, and a block is found with a shift, not a search (the
+// program clears a plane a byte at a time).
+constexpr uint32_t kBlockShift = 15;
+constexpr auto kBlockPlanes = [] {
+  std::array<int8_t, (kMemorySize >> kBlockShift)> planes{};
+  planes.fill(-1);
+  for (const PlaneWindow& w : kPlaneWindows) planes[w.base >> kBlockShift] = static_cast<int8_t>(w.plane);
+  return planes;
+}();
+static_assert(kPlaneBytes <= (1 << kBlockShift));
 
 }  // namespace
 
@@ -30,13 +44,11 @@ void ResetDisplay() {
 }
 
 int PlaneAt(uint32_t linear, uint16_t& offset) {
-  for (const PlaneWindow& w : kPlaneWindows) {
-    if (linear >= w.base && linear < w.base + kPlaneBytes) {
-      offset = static_cast<uint16_t>(linear - w.base);
-      return w.plane;
-    }
-  }
-  return -1;
+  uint32_t within = linear & ((1u << kBlockShift) - 1);
+  int plane = linear < kMemorySize ? kBlockPlanes[linear >> kBlockShift] : -1;
+  if (plane < 0 || within >= kPlaneBytes) return -1;
+  offset = static_cast<uint16_t>(within);
+  return plane;
 }
 
 uint8_t PatternByte(int row, bool left) {
