@@ -73,7 +73,26 @@ bool inRun = false;
 unsigned runNumber = 0;  // of the run going on, or of the last one
 std::unordered_map<std::string, std::string> canonicalDirs;
 constexpr size_t kResolvedKept = 16;
-std::vector<std::pair<std::string, HostPath>> resolved;  // by drive letter and DOS path
+// What a path resolved to, by drive letter and DOS path, and its form
+// with the directory made canonical once SameHostEntry has asked for it.
+struct Kept {
+  std::string key;
+  HostPath host;
+  std::optional<HostPath> canonical;
+};
+std::vector<Kept> resolved;
+
+std::string KeyOf(std::string_view dosPath) {
+  std::string key(1, static_cast<char>('A' + currentDrive));
+  key += dosPath;
+  return key;
+}
+
+Kept* FindKept(const std::string& key) {
+  for (Kept& kept : resolved)
+    if (kept.key == key) return &kept;
+  return nullptr;
+}
 
 std::string Upper(std::string_view name) {
   std::string up(name);
@@ -159,8 +178,8 @@ void FollowChange(const std::string& hostPath, Change change) {
   auto [dir, name] = SplitHostPath(hostPath);
   // Only a resolution through a name like the changed one can differ now
   // (by component, not by directory: two drives or a link may lead to it).
-  std::erase_if(resolved, [changed = std::string_view(name)](const auto& kept) {
-    return PassesThrough(kept.second.path, changed);
+  std::erase_if(resolved, [changed = std::string_view(name)](const Kept& kept) {
+    return PassesThrough(kept.host.path, changed);
   });
   if (!listing.valid || listing.dir != dir) return;
   change(name);
@@ -177,12 +196,18 @@ void FollowChange(const std::string& hostPath, Change change) {
 
 // A resolved path with its directory made canonical.
 std::optional<HostPath> CanonicalEntry(std::string_view dosPath) {
+  Kept* kept = nullptr;
+  if (inRun) {
+    std::string key = KeyOf(dosPath);
+    kept = FindKept(key);
+    if (kept && kept->canonical) return kept->canonical;
+  }
   std::optional<HostPath> host = ResolvePath(dosPath);
   if (!host || host->nulDevice) return std::nullopt;
   auto [dir, name] = SplitHostPath(host->path);
   std::optional<std::string> canonical = CanonicalDir(dir);
-  if (!canonical) return host;
-  host->path = *canonical == "/" ? "/" + name : *canonical + "/" + name;
+  if (canonical) host->path = *canonical == "/" ? "/" + name : *canonical + "/" + name;
+  if (inRun && (kept || (kept = FindKept(KeyOf(dosPath))))) kept->canonical = host;
   return host;
 }
 
@@ -324,14 +349,13 @@ std::optional<HostPath> ResolveOnHost(std::string_view dosPath) {
 
 std::optional<HostPath> ResolvePath(std::string_view dosPath) {
   if (!inRun) return ResolveOnHost(dosPath);
-  std::string key = static_cast<char>('A' + CurrentDrive()) + std::string(dosPath);
-  for (const auto& [path, host] : resolved)
-    if (path == key) return host;
+  std::string key = KeyOf(dosPath);
+  if (const Kept* kept = FindKept(key)) return kept->host;
   std::optional<HostPath> host = ResolveOnHost(dosPath);
   // The NUL device is there while its drive's directory is: asked each time.
   if (host && !host->nulDevice) {
     if (resolved.size() == kResolvedKept) resolved.clear();
-    resolved.emplace_back(std::move(key), *host);
+    resolved.push_back(Kept{std::move(key), *host, std::nullopt});
   }
   return host;
 }
