@@ -54,10 +54,14 @@ size_t NextQuote(const char* line, size_t pos, size_t length, size_t readable) {
 int FindField(const char* line, size_t length, size_t readable, size_t& pos, size_t& start, size_t& taken) {
   start = pos;
   taken = 0;
-  SkipBlanks(line, pos);
-  if (line[pos] == ',') ++pos;
-  SkipBlanks(line, pos);
-  if (line[pos] == ',') return 0;  // an empty field; this comma separates it from the next one
+  if (line[pos] == ',' && line[pos + 1] == '"') {
+    ++pos;  // the form this program writes: a comma, then the field's quote
+  } else if (line[pos] != '"') {
+    SkipBlanks(line, pos);
+    if (line[pos] == ',') ++pos;
+    SkipBlanks(line, pos);
+    if (line[pos] == ',') return 0;  // an empty field; this comma separates it from the next one
+  }
   if (line[pos] != '"') {
     MessageBox(0, 0, 0, kErrorTitle, kNotCsvText, kErrorStyle);
     return -1;
