@@ -39,14 +39,20 @@ inline void FillSlot(char* field, const char* from, size_t length, char fill, bo
 #if defined(__SSE2__)
   if (wholeSlotReadable) {
     static_assert(kFieldBytes == 48);
-    const __m128i kIndex = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m128i cut = _mm_set1_epi8(static_cast<char>(length));
+    // From `48 - length` on: ones for as many bytes as the text has, then
+    // zeros; each byte is then the fill with the text's bits put in where
+    // the mask is set.
+    alignas(16) static constexpr unsigned char kKeep[2 * kFieldBytes] = {
+        255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+        255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+        255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    const unsigned char* keep = kKeep + kFieldBytes - length;
     const __m128i fills = _mm_set1_epi8(fill);
     for (int i = 0; i < 3; ++i) {
       __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * i));
-      __m128i kept = _mm_cmplt_epi8(_mm_add_epi8(kIndex, _mm_set1_epi8(static_cast<char>(16 * i))), cut);
+      __m128i kept = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep + 16 * i));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(field + 16 * i),
-                       _mm_or_si128(_mm_and_si128(kept, bytes), _mm_andnot_si128(kept, fills)));
+                       _mm_xor_si128(fills, _mm_and_si128(kept, _mm_xor_si128(bytes, fills))));
     }
     field[kFieldBytes] = '\0';
     return;
