@@ -43,7 +43,6 @@ int main(int argc, char** argv) {
   }
   bool temp = std::strcmp(argv[3], "temp") == 0;
   bool sync = temp || std::strcmp(argv[3], "sync") == 0;
-  const char* kTemp = "floor.$$$";
   int in = open(argv[1], O_RDONLY);
   int expected = open(argv[2], O_RDONLY);
   struct stat st;
@@ -64,12 +63,16 @@ int main(int argc, char** argv) {
     // of output at most, the rest once the outputs are written.
     if (read(in, block.get(), kBlock) < 0) return Fail("floor: read");
     std::string name = spec.substr(0, colon);
-    int out = open(temp ? kTemp : name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // The temporary is named as kxcv's DOS names it, the name with $$$ for
+    // its extension: the directory operations are then on the same names
+    // (a name's hash decides which of the directory's blocks is searched).
+    std::string tempName = name.substr(0, name.rfind('.')) + ".$$$";
+    int out = open(temp ? tempName.c_str() : name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || at + size > total || !WriteAll(out, bytes + at, size)) return Fail("floor: write");
     at += size;
     if (sync && fsync(out) != 0) return Fail("floor: fsync");
     if (close(out) != 0) return Fail("floor: close");
-    if (temp && rename(kTemp, name.c_str()) != 0) return Fail("floor: rename");
+    if (temp && rename(tempName.c_str(), name.c_str()) != 0) return Fail("floor: rename");
   }
   for (ssize_t n; (n = read(in, block.get(), kBlock)) != 0;)
     if (n < 0) return Fail("floor: read");
