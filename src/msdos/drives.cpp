@@ -88,10 +88,20 @@ std::string KeyOf(std::string_view dosPath) {
   return key;
 }
 
-Kept* FindKept(const std::string& key) {
+std::optional<HostPath> ResolveOnHost(std::string_view dosPath);
+
+// Inside a run: the kept resolution of a path, resolved and kept now when
+// it is not yet. nullptr for a path that does not resolve, and for the
+// NUL device, which is there while its drive's directory is and so is
+// asked about each time; `fresh` then holds what the host answered.
+Kept* KeptResolution(std::string_view dosPath, std::optional<HostPath>& fresh) {
+  std::string key = KeyOf(dosPath);
   for (Kept& kept : resolved)
     if (kept.key == key) return &kept;
-  return nullptr;
+  fresh = ResolveOnHost(dosPath);
+  if (!fresh || fresh->nulDevice) return nullptr;
+  if (resolved.size() == kResolvedKept) resolved.clear();
+  return &resolved.emplace_back(Kept{std::move(key), *fresh, std::nullopt});
 }
 
 std::string Upper(std::string_view name) {
@@ -196,18 +206,19 @@ void FollowChange(const std::string& hostPath, Change change) {
 
 // A resolved path with its directory made canonical.
 std::optional<HostPath> CanonicalEntry(std::string_view dosPath) {
+  std::optional<HostPath> host;
   Kept* kept = nullptr;
-  if (inRun) {
-    std::string key = KeyOf(dosPath);
-    kept = FindKept(key);
-    if (kept && kept->canonical) return kept->canonical;
+  if (!inRun) {
+    host = ResolveOnHost(dosPath);
+  } else if ((kept = KeptResolution(dosPath, host))) {
+    if (kept->canonical) return kept->canonical;
+    host = kept->host;
   }
-  std::optional<HostPath> host = ResolvePath(dosPath);
   if (!host || host->nulDevice) return std::nullopt;
   auto [dir, name] = SplitHostPath(host->path);
   std::optional<std::string> canonical = CanonicalDir(dir);
   if (canonical) host->path = *canonical == "/" ? "/" + name : *canonical + "/" + name;
-  if (inRun && (kept || (kept = FindKept(KeyOf(dosPath))))) kept->canonical = host;
+  if (kept) kept->canonical = host;
   return host;
 }
 
@@ -349,15 +360,9 @@ std::optional<HostPath> ResolveOnHost(std::string_view dosPath) {
 
 std::optional<HostPath> ResolvePath(std::string_view dosPath) {
   if (!inRun) return ResolveOnHost(dosPath);
-  std::string key = KeyOf(dosPath);
-  if (const Kept* kept = FindKept(key)) return kept->host;
-  std::optional<HostPath> host = ResolveOnHost(dosPath);
-  // The NUL device is there while its drive's directory is: asked each time.
-  if (host && !host->nulDevice) {
-    if (resolved.size() == kResolvedKept) resolved.clear();
-    resolved.push_back(Kept{std::move(key), *host, std::nullopt});
-  }
-  return host;
+  std::optional<HostPath> fresh;
+  const Kept* kept = KeptResolution(dosPath, fresh);
+  return kept ? kept->host : fresh;
 }
 
 }  // namespace msdos
