@@ -229,9 +229,9 @@ def direction(label, work, input_path, input_name, expected, args, mode, bench_d
     report.target("kxcv --batch wall / floor", wall["kxcv --batch"] / wall["floor"], 1.3)
     # Every output is written as a temporary and renamed to its name (never
     # in place): the least work for kxcv's output includes that rename,
-    # which costs the floor itself 10 to 15% more CPU for 1,000
-    # pieces in most runs. The CPU target is against the floor that does it; the plain
-    # floor's ratio is shown beside it.
+    # which costs the floor itself 10 to 15% more CPU for 1,000 pieces in
+    # most runs. The CPU target is against the floor that does it; the
+    # plain floor's ratio is shown beside it.
     report.target("kxcv --batch CPU / floor via $$$'s CPU", cpu["kxcv --batch"] / cpu["floor, via $$$"], 1.2)
     print("  %-48s %5.2fx" % ("kxcv --batch CPU / plain floor's CPU", cpu["kxcv --batch"] / cpu["floor"]))
     for way in ("kxcv headless", "kxcv terminal"):
