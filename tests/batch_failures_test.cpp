@@ -74,9 +74,10 @@ std::vector<FailureCase> Cases() {
        "KXmadd.DAT",
        Box("ＣＳＶ形式ではありません")},
       {"data file cut after the third field of its second entry", {},
-       [=](const TempDir& d) { d.Write("KXmadd.DAT", cut); }, "KXmadd.K3", ""},
+       [=](const TempDir& d) { d.Write("KXmadd.DAT", cut); }, "KXmadd.K3",
+       "kxcv: A:\\KXmadd.DAT: line 9: the file ends inside an entry; nothing was written\n"},
       {"binary garbage as address data", {}, [](const TempDir& d) { d.Write("KXmadd.DAT", Garbage(9000)); },
-       "KXmadd.K3", ""},
+       "KXmadd.K3", "kxcv: A:\\KXmadd.DAT: line 1: the file ends inside an entry; nothing was written\n"},
       {"backup name taken by a directory",
        {},
        [=](const TempDir& d) {
@@ -84,7 +85,7 @@ std::vector<FailureCase> Cases() {
          d.MakeDir("KXmadd.bak");
        },
        "KXmadd.K3",
-       "kxcv: renaming A:\\KXmadd.K3 to A:\\KXmadd.bak failed: File exists\n"},
+       "kxcv: exchanging A:\\KXmadd.$$$ and A:\\KXmadd.bak failed: Is a directory\n"},
   };
 }
 

@@ -85,7 +85,7 @@ TEST(BatchFaults, CommitRefusedByAReadOnlyDirectory) {
     std::string err;
   } cases[] = {
       {false, "kxcv: renaming A:\\DIR.$$$ to A:\\DIR.X\\OUT failed: Permission denied\n"},
-      {true, "kxcv: renaming A:\\DIR.X\\OUT to A:\\DIR.bak failed: Permission denied\n"},
+      {true, "kxcv: exchanging A:\\DIR.$$$ and A:\\DIR.X\\OUT failed: Permission denied\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;

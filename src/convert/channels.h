@@ -26,6 +26,8 @@ struct FileChannel {
   uint8_t kind = 0;
   int stream = -1;        // -1: the slot is free
   bool writeFailed = false;
+  bool readFailed = false;  // a read of the file failed: what was read is not all of it
+  int32_t lines = 0;        // line ends read so far
 };
 
 // Results of OpenChannel.
@@ -52,7 +54,9 @@ int CloseAllChannels(CloseHow how);
 void BeginBackupSeries();
 void EndBackupSeries();
 
-// 0 a line was read into `buffer` (its line feed removed); 1 end of file.
+// 0 a line was read into `buffer` (its line feed removed); 1 end of file;
+// -1 a read of the file failed (the channel's readFailed is set, and the
+// reason kept for the host): the input is not all there.
 int ReadLine(LineBuffer& buffer, int slot);
 // The same, with the length of the zero-terminated text read (0 at the
 // end of the file), so the caller need not measure it again.
@@ -65,6 +69,9 @@ int ReadLine(std::string_view& line, int slot);
 // taken (0 too at the end of the file), valid until the next read on the
 // slot. The rest are for ReadLine.
 int TakeLines(std::string_view* lines, int most, int slot);
+// The number of whole lines read on the slot so far: the next line read
+// is line ChannelLine + 1 of the file.
+int32_t ChannelLine(int slot);
 // Writes the first 1024 characters of `text` and a line end; 0, or -1.
 int WriteLine(std::string_view text, int slot);
 // WriteLine of each of `count` lines, in order, stopping at the first

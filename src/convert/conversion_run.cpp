@@ -1,5 +1,7 @@
 #include "convert/conversion_run.h"
 
+#include <string>
+
 #include "app/app_state.h"
 #include "app/message_box.h"
 #include "app/message_texts.h"
@@ -8,6 +10,7 @@
 #include "convert/csv.h"
 #include "convert/data_file.h"
 #include "msdos/drives.h"
+#include "msdos/failure_record.h"
 
 namespace {
 
@@ -55,6 +58,15 @@ int NextPiece(int piece) {
   return 0;
 }
 
+// An address data file that ends inside an entry fails the run, and
+// nothing on the screen says so: the host tells the user where (a failed
+// read has its own reason, kept where it happened).
+void NoteCutEntry() {
+  if (App.Mode != kDataToCsv || Channel(1).readFailed) return;
+  msdos::RecordFileNote(Text(App.InputNames[App.Mode]),
+                        "line " + std::to_string(EntryLine) + ": the file ends inside an entry; nothing was written");
+}
+
 // The run itself, between the first commit of its series and the last.
 int ConvertEntries() {
   PieceCount = 0;
@@ -65,6 +77,7 @@ int ConvertEntries() {
   int result;
   for (;;) {
     result = ReadEntry();
+    if (result < 0) NoteCutEntry();
     if (result != 0) break;
     if (WriteEntry() != 0) {
       result = -1;

@@ -113,7 +113,9 @@ int ReadCsvEntry() {
   // then those of earlier lines or zeros, never undefined.
   static LineBuffer line;
   size_t length = 0;
-  if (ReadLine(line, 1, length) != 0) return 1;
+  // A failed read fails the entry (the reason is kept for the host): its
+  // end of file is not the end of the input.
+  if (int read = ReadLine(line, 1, length); read != 0) return read < 0 ? -1 : 1;
   size_t pos = 0;
   for (auto& field : App.Record.fields) PadField(field.data(), 0);
   for (FieldCode code : App.Sequence) {

@@ -14,6 +14,7 @@
 #endif
 
 int16_t PieceCount = 0;
+int32_t EntryLine = 0;
 
 namespace {
 
@@ -56,6 +57,7 @@ int ReadDataEntry() {
   constexpr int kEntryLines = 1 + kFieldCount;
   // Static: a local array of views would be cleared for every entry.
   static std::array<std::string_view, kEntryLines> lines;
+  EntryLine = ChannelLine(1) + 1;
   int held = TakeLines(lines.data(), kEntryLines, 1);
   auto next = [&](int i, std::string_view& line) {
     if (i >= held) return ReadLine(line, 1);
@@ -63,7 +65,7 @@ int ReadDataEntry() {
     return 0;
   };
   std::string_view line;
-  if (next(0, line) != 0) return 1;
+  if (int read = next(0, line); read != 0) return read < 0 ? -1 : 1;
   // Any other line is the separator, whatever it holds.
   if (line.starts_with(kEndLine)) return 1;
   for (int i = 1; i < kEntryLines; ++i) {

@@ -16,8 +16,13 @@ constexpr int kLastPiece = 999;
 // Entries written to the current output piece.
 extern int16_t PieceCount;
 
+// The line of the input on which the entry read last began (1 the first):
+// where a file that ends inside an entry has its unfinished one.
+extern int32_t EntryLine;
+
 // Reads channel 1 into the record: 0 an entry, 1 no more entries, -1 the
-// file ends inside an entry.
+// file ends inside an entry, or a read of it failed (the channel says
+// which).
 int ReadDataEntry();
 // Writes the record as one entry to channel 2 and counts it; 0, or -1.
 int WriteDataEntry();

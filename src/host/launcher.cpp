@@ -26,10 +26,11 @@ constexpr int kExitNoDisplay = 4;
 
 void Complain(const std::string& message) { std::fprintf(stderr, "kxcv: %s\n", message.c_str()); }
 
-// A write or rename that failed ends the program without a message of its
-// own; the user learns which file and why once the run is over.
+// A file fault ends the program without a message of its own (or with
+// one that cannot name the system's reason); the user learns which file
+// and why once the run is over.
 void ReportFileFailure() {
-  if (!msdos::FirstFailure().empty()) Complain(msdos::FirstFailure());
+  for (const std::string& failure : msdos::Failures()) Complain(failure);
 }
 
 // The audio device for --sound=audio and auto. Asked for, it opens before

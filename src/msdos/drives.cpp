@@ -1,6 +1,7 @@
 #include "msdos/drives.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -11,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "msdos/disk_buffers.h"
+#include "msdos/failure_record.h"
 #include "pc98/charset.h"
 
 namespace msdos {
@@ -18,6 +21,7 @@ namespace {
 
 std::array<Drive, kDriveCount> drives;
 int currentDrive = 0;
+int lookupFault = 0;  // of the last lookup that asked the host
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -123,27 +127,56 @@ void Stamp(const struct stat& st) {
   listing.ctime = st.st_ctim;
 }
 
-bool ReadListing(const std::string& dir) {
+// The host's errors that mean "no such entry": anything else is a fault
+// of the lookup, never taken for a missing file.
+bool MeansMissing(int error) { return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG; }
+
+// 0 when the listing was read; else the host's error, the listing left
+// empty and invalid.
+int ReadListing(const std::string& dir) {
   listing = Listing{};
   struct stat st;
   std::unique_ptr<DIR, int (*)(DIR*)> d(opendir(dir.c_str()), closedir);
-  if (!d || fstat(dirfd(d.get()), &st) != 0) return false;
-  while (dirent* e = readdir(d.get())) listing.names[Upper(e->d_name)].push_back(e->d_name);
+  if (!d) return errno;
+  if (fstat(dirfd(d.get()), &st) != 0) return errno;
+  for (;;) {
+    errno = 0;
+    dirent* e = readdir(d.get());
+    if (!e) break;
+    listing.names[Upper(e->d_name)].push_back(e->d_name);
+  }
+  // A listing cut short by an error would miss names that are there.
+  if (errno != 0) {
+    int error = errno;
+    listing = Listing{};
+    return error;
+  }
   listing.valid = true;
   listing.dir = dir;
   Stamp(st);
-  return true;
+  return 0;
 }
 
-// The entry of `dir` that the DOS name `name` (UTF-8) names.
-std::optional<std::string> MatchEntry(const std::string& dir, const std::string& name) {
+// The entry of `dir` that the DOS name `name` (UTF-8) names; nothing when
+// there is none, or when the host failed to answer (`fault` its error).
+std::optional<std::string> MatchEntry(const std::string& dir, const std::string& name, int& fault) {
   bool trusted = inRun && listing.valid && listing.dir == dir;
   struct stat st;
   if (!trusted) {
     std::string exact = dir == "/" ? "/" + name : dir + "/" + name;
     if (lstat(exact.c_str(), &st) == 0) return name;
+    if (!MeansMissing(errno)) {
+      fault = errno;
+      return std::nullopt;
+    }
     bool current = listing.valid && listing.dir == dir && stat(dir.c_str(), &st) == 0 && SameStamp(st);
-    if (!current && !ReadListing(dir)) return std::nullopt;
+    if (!current) {
+      int error = ReadListing(dir);
+      if (error != 0) {
+        if (!MeansMissing(error)) fault = error;
+        return std::nullopt;
+      }
+    }
   }
   auto found = listing.names.find(Upper(name));
   if (found == listing.names.end()) return std::nullopt;
@@ -185,6 +218,7 @@ std::pair<std::string, std::string> SplitHostPath(const std::string& hostPath) {
 // changed directory's.
 template <typename Change>
 void FollowChange(const std::string& hostPath, Change change) {
+  NoteDirectoryChanged(hostPath);
   auto [dir, name] = SplitHostPath(hostPath);
   // Only a resolution through a name like the changed one can differ now
   // (by component, not by directory: two drives or a link may lead to it).
@@ -313,6 +347,8 @@ namespace {
 
 // ResolvePath asking the host (or the listing) for every component.
 std::optional<HostPath> ResolveOnHost(std::string_view dosPath) {
+  lookupFault = 0;
+  std::string_view originalPath = dosPath;
   int drive = CurrentDrive();
   if (dosPath.size() >= 2 && dosPath[1] == ':') {
     char up = AsciiUpper(dosPath[0]);
@@ -347,7 +383,13 @@ std::optional<HostPath> ResolveOnHost(std::string_view dosPath) {
       result.nulDevice = true;
       return result;
     }
-    std::optional<std::string> entry = MatchEntry(result.path, names[i]);
+    int fault = 0;
+    std::optional<std::string> entry = MatchEntry(result.path, names[i], fault);
+    if (fault != 0) {
+      lookupFault = fault;
+      RecordFailure("looking up", originalPath, fault);
+      return std::nullopt;
+    }
     if (!entry && !last) return std::nullopt;
     std::string next = entry ? *entry : names[i];
     result.path = result.path == "/" ? "/" + next : result.path + "/" + next;
@@ -361,8 +403,11 @@ std::optional<HostPath> ResolveOnHost(std::string_view dosPath) {
 std::optional<HostPath> ResolvePath(std::string_view dosPath) {
   if (!inRun) return ResolveOnHost(dosPath);
   std::optional<HostPath> fresh;
+  lookupFault = 0;
   const Kept* kept = KeptResolution(dosPath, fresh);
   return kept ? kept->host : fresh;
 }
+
+int LookupFault() { return lookupFault; }
 
 }  // namespace msdos

@@ -42,6 +42,12 @@ struct HostPath {
 // under the name as given. Nothing when the drive is not mapped, a
 // directory on the way is missing or a name does not convert to UTF-8.
 std::optional<HostPath> ResolvePath(std::string_view dosPath);
+// The host's error when the last ResolvePath gave nothing because the host
+// failed to answer (an I/O error reading a directory, a search refused),
+// which is kept in the failure record as "looking up NAME failed"; 0 when
+// it gave nothing for a reason of its own (no drive, a missing directory,
+// a name that does not convert) or gave a path.
+int LookupFault();
 
 // Whether the path holds a wildcard, "*" or "?": DOS refuses to create or
 // rename to such a name. (No Shift-JIS trail byte is either of them.)

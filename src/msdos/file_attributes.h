@@ -11,17 +11,30 @@ constexpr uint8_t kReadOnlyAttribute = 0x01;
 constexpr uint8_t kDirectoryAttribute = 0x10;
 constexpr uint8_t kNormalAttribute = 0x80;  // set: no attribute bits at all
 
-// The attributes of an existing file or directory, or -1.
+constexpr int kNotFound = -1;
+// The host could not tell (an I/O error on the directory, a search
+// refused): kept in the failure record, never taken for "not there".
+constexpr int kLookupFailed = -2;
+
+// The attributes of an existing file or directory, kNotFound, or
+// kLookupFailed.
 int GetFileAttributes(std::string_view dosPath);
 // Sets or clears read-only as bit 0 of `attributes` says; false when the
 // path does not exist or the change fails.
 bool SetFileAttributes(std::string_view dosPath, uint8_t attributes);
 // Removes a file. A directory, a read-only file or a file in a directory
-// its owner cannot write is refused. false on failure, nothing changed.
+// its owner cannot write is refused. false on failure, nothing changed; a
+// removal the host refused is kept in the failure record.
 bool DeleteFile(std::string_view dosPath);
 // Renames a file or directory; it fails, and changes nothing, when the
 // source is missing, the target exists (in any case of its name) or the
 // target's name holds "*" or "?". A failure is kept in the failure record.
 bool RenameFile(std::string_view fromPath, std::string_view toPath);
+// Exchanges two existing files in one step: each name then holds what the
+// other held. Where the file system cannot do it in one step it is done
+// in three renames through a name of the host's own, each undone when the
+// next fails. false (kept in the failure record) when either is missing
+// or a directory, or the exchange failed; the two files are then as they were.
+bool ExchangeFiles(std::string_view aPath, std::string_view bPath);
 
 }  // namespace msdos

@@ -60,9 +60,16 @@ int OpenReadDescriptor(std::string_view dosPath) {
   if (!host->exists) return -1;
   // O_NONBLOCK so that a FIFO cannot stall the open; only regular files pass.
   int fd = open(host->path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    // Gone since the lookup is plainly not there; anything else is a fault
+    // the user must hear of.
+    if (errno != ENOENT) RecordFailure("opening", dosPath, errno);
+    return -1;
+  }
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(st.st_mode & S_IRUSR)) {
+  bool known = fstat(fd, &st) == 0;
+  if (!known) RecordFailure("opening", dosPath, errno);
+  if (!known || !S_ISREG(st.st_mode) || !(st.st_mode & S_IRUSR)) {
     close(fd);
     return -1;
   }

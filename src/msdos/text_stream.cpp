@@ -36,13 +36,13 @@ struct Stream {
   bool open = false;
   bool writing = false;
   int fd = -1;           // kNulDescriptor for the NUL device
-  bool ended = false;    // reading: end of file or 1Ah seen
-  bool failed = false;   // writing: some text did not reach the file
+  bool ended = false;    // reading: end of file or 1Ah seen, or a read failed
+  bool failed = false;   // writing: some text did not reach the file; reading: a read failed
   std::unique_ptr<char[]> buffer;
   size_t pos = 0;        // reading: next byte; writing: bytes held
   size_t end = 0;        // reading: bytes in the buffer
   size_t unstarted = 0;  // writing: bytes written since the disk was last set to work
-  std::string name;      // writing: the DOS name, for the failure record
+  std::string name;      // the DOS name, for the failure record
 };
 
 std::array<Stream, kTextStreamCount> streams;
@@ -141,7 +141,12 @@ bool Fill(Stream& s) {
   do {
     n = read(s.fd, s.buffer.get(), kBufferBytes);
   } while (n < 0 && errno == EINTR);
-  // A read failure counts as the end of the file.
+  // A read that fails ends the text too, but as a failure: what was read
+  // is not all there is, and the reader must not take it for the whole.
+  if (n < 0) {
+    s.failed = true;
+    RecordFailure("reading", s.name, errno);
+  }
   if (n <= 0) {
     s.ended = true;
     return false;
@@ -233,7 +238,9 @@ bool AnyTextStreamOpen() {
 
 int OpenTextForReading(std::string_view dosPath) {
   int fd = OpenReadDescriptor(dosPath);
-  return fd == -1 ? -1 : Store(fd, false);
+  int stream = fd == -1 ? -1 : Store(fd, false);
+  if (stream != -1) streams[stream].name = dosPath;
+  return stream;
 }
 
 int OpenTextForAppending(std::string_view dosPath) {
@@ -252,13 +259,19 @@ int OpenTextForAppending(std::string_view dosPath) {
     // A new file made here is a regular one: no FIFO can stall the open,
     // and its kind needs no look (each piece of a split run is one).
     fd = open(host->path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return -1;
+    if (fd < 0 && errno != EEXIST) {
+      RecordFailure("creating", dosPath, errno);
+      return -1;
+    }
     if (fd >= 0) NoteEntryAdded(host->path);
   }
   if (fd < 0) {
     // O_NONBLOCK so that a FIFO without a reader fails instead of stalling.
     fd = open(host->path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+      RecordFailure("opening", dosPath, errno);
+      return -1;
+    }
     if (!host->exists) NoteEntryAdded(host->path);  // made since it was looked up
     if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) {
       close(fd);
@@ -275,6 +288,7 @@ int ReadTextLine(int stream, char* buffer, int count, int* textLength) {
   if (textLength) *textLength = 0;
   Stream* s = Find(stream);
   if (!s || s->writing) return 0;
+  if (s->failed) return -1;
   int stored = 0;
   int firstNul = -1;
   while (stored < count) {
@@ -320,6 +334,8 @@ int ReadTextLine(int stream, char* buffer, int count, int* textLength) {
     }
     buffer[stored++] = '\r';
   }
+  // A line cut short by a failed read is no line.
+  if (s->failed) return -1;
   if (textLength) *textLength = firstNul < 0 ? stored : firstNul;
   return stored;
 }
@@ -402,6 +418,7 @@ int64_t SeekTextEnd(int stream) {
   if (s->writing && !Flush(*s)) return -1;
   if (s->fd < 0) return 0;
   off_t at = lseek(s->fd, 0, SEEK_END);
+  if (at < 0) RecordFailure("reading", s->name, errno);
   s->pos = s->end = 0;
   if (!s->writing) s->ended = true;
   return at;
@@ -413,7 +430,9 @@ bool SeekTextStart(int stream) {
   if (s->writing && !Flush(*s)) return false;
   s->pos = s->end = 0;
   s->ended = false;
-  return s->fd < 0 || lseek(s->fd, 0, SEEK_SET) == 0;
+  if (s->fd < 0 || lseek(s->fd, 0, SEEK_SET) == 0) return true;
+  RecordFailure("reading", s->name, errno);
+  return false;
 }
 
 bool CloseText(int stream) {

@@ -29,7 +29,9 @@ int OpenTextForReading(std::string_view dosPath);
 int OpenTextForAppending(std::string_view dosPath);
 
 // Reads up to `count` characters, stopping after a line feed; the number
-// stored (line feeds included), 0 at the end of the text or on failure.
+// stored (line feeds included), 0 at the end of the text, -1 when a read
+// of the file failed (kept in the failure record; every later call gives
+// -1 too).
 // When `textLength` is given it receives the length of what was stored
 // read as zero-terminated text: the characters before the first NUL
 // byte, or all of them when there is none.
