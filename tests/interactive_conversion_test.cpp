@@ -98,6 +98,23 @@ TEST(InteractiveConversion, FailedConversionEndsTheProgramAndKeepsTheOldOutput) 
   }
 }
 
+// An address data file that ends inside an entry fails the run without a
+// box, as before; once the screen is gone the user reads where it ends,
+// and the Quit question never comes.
+TEST(InteractiveConversion, ACutDataFileIsNamedAfterTheScreen) {
+  TempDir dir;
+  std::string data = DataFile(SampleEntries(3));
+  size_t secondEntry = data.find(";---", 1);
+  dir.Write("KXmadd.DAT", data.substr(0, data.find("\r\n", secondEntry + 200)));
+  dir.Write("KXmadd.K3", "old\r\n");
+  KxcvResult r = RunHeadless(dir, "RETURN y @text:q.txt y");
+  EXPECT_EQ(r.exitCode, 255) << r.err;
+  EXPECT_EQ(r.err, "kxcv: A:\\KXmadd.DAT: line 9: the file ends inside an entry; nothing was written\n");
+  EXPECT_FALSE(dir.Exists("q.txt"));
+  EXPECT_EQ(dir.Read("KXmadd.K3"), "old\r\n");
+  EXPECT_FALSE(dir.Exists("KXmadd.$$$"));
+}
+
 // The preview is drawn only when the screen is presented during a run; a
 // box shown in the middle of it stands over the last entry taken, as if
 // the preview had followed every entry.

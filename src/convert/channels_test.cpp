@@ -6,6 +6,9 @@
 #include <utility>
 
 #include "convert/convert_test_support.h"
+#include "convert/csv.h"
+#include "convert/data_file.h"
+#include "msdos/failure_record.h"
 
 namespace {
 
@@ -272,15 +275,62 @@ TEST_F(ChannelsTest, CommitOfAFailedWriteIsAnAbort) {
   EXPECT_FALSE(Exists("X.bak"));
 }
 
-// A backup name that cannot be freed (a directory) blocks the move aside
-// and so the final rename: the named file stays, the new text goes.
+// A backup name that cannot be freed (a directory) blocks the commit
+// after the new text took the name: that step is undone, so the named
+// file and the backup name stay as they were and the new text goes.
 TEST_F(ChannelsTest, CommitThatCannotRenameIsAnAbort) {
   Write("X.DAT", "old\r\n");
   std::filesystem::create_directory(HostPath("X.bak"));
   EXPECT_EQ(Replace("A:\\X.DAT", {"new"}), -1);
   EXPECT_EQ(Read("X.DAT"), "old\r\n");
+  EXPECT_TRUE(std::filesystem::is_directory(HostPath("X.bak")));
   EXPECT_FALSE(Exists("X.$$$"));
   EXPECT_EQ(CloseAllChannels(kCommit), 0);  // nothing open
+}
+
+// A read that fails is no end of the file: the readers fail instead of
+// taking what came before it for the whole input, and the reason is kept.
+// (Reading a process's own memory at offset 0 fails with EIO.)
+TEST_F(ChannelsTest, AFailedReadIsNoEndOfTheFile) {
+  msdos::MapDrive('P', "/proc/self", msdos::DriveKind::Fixed);
+  struct Case {
+    const char* what;
+    int (*read)();
+  } cases[] = {
+      {"ReadLine", [] {
+         LineBuffer line;
+         return ReadLine(line, 1);
+       }},
+      {"ReadDataEntry", ReadDataEntry},
+      {"ReadCsvEntry", ReadCsvEntry},
+  };
+  for (const Case& c : cases) {
+    msdos::ClearFailures();
+    ASSERT_EQ(OpenChannel("P:\\mem", kReadKind, 1), kOpened) << c.what;
+    EXPECT_EQ(c.read(), -1) << c.what;
+    EXPECT_TRUE(Channel(1).readFailed) << c.what;
+    EXPECT_EQ(msdos::FirstFailure(), "reading P:\\mem failed: Input/output error") << c.what;
+    CloseChannel(kCommit, 1);
+  }
+}
+
+// Lines are counted as they are read, whole lines and pieces alike: the
+// next line read is line ChannelLine + 1 of the file.
+TEST_F(ChannelsTest, LinesReadAreCounted) {
+  Input("a\r\n" + std::string(1500, 'x') + "\r\nb\r\nc");
+  LineBuffer line;
+  std::string_view view;
+  EXPECT_EQ(ChannelLine(1), 0);
+  EXPECT_EQ(ReadLine(line, 1), 0);
+  EXPECT_EQ(ChannelLine(1), 1);
+  EXPECT_EQ(ReadLine(line, 1), 0);  // the first piece of line 2
+  EXPECT_EQ(ChannelLine(1), 1);
+  EXPECT_EQ(ReadLine(view, 1), 0);
+  EXPECT_EQ(ChannelLine(1), 2);
+  EXPECT_EQ(TakeLines(&view, 1, 1), 1);
+  EXPECT_EQ(ChannelLine(1), 3);
+  EXPECT_EQ(ReadLine(line, 1), 0);  // "c", the last line, without a line end
+  EXPECT_EQ(ReadLine(line, 1), 1);
 }
 
 }  // namespace

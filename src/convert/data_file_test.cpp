@@ -60,6 +60,16 @@ TEST_F(DataFileTest, FileCutInsideAnEntryFails) {
   EXPECT_EQ(Fields(), want);  // the fields read so far are new, the rest old
 }
 
+// The line the last entry began on, for the user told where a file ends
+// inside one.
+TEST_F(DataFileTest, KnowsTheLineOfTheEntryItReads) {
+  Input(Entry(kFirst) + Entry(kSecond).substr(0, kSep.size() + 3 * 50));
+  EXPECT_EQ(ReadDataEntry(), 0);
+  EXPECT_EQ(EntryLine, 1);
+  EXPECT_EQ(ReadDataEntry(), -1);
+  EXPECT_EQ(EntryLine, 9);
+}
+
 TEST_F(DataFileTest, LinesAreCountedNotRecognised) {
   // An empty line before an entry is its separator; the real separator
   // then becomes field 1 and everything shifts by a line.

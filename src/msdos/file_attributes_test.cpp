@@ -1,5 +1,7 @@
 #include "msdos/file_attributes.h"
 
+#include "msdos/failure_record.h"
+
 #include <unistd.h>
 
 #include "msdos/standard_devices.h"
@@ -69,6 +71,32 @@ TEST_F(FileAttributesTest, RenameNeverReplacesATarget) {
   EXPECT_TRUE(msdos::RenameFile("A:\\a.txt", "A:\\C.TXT"));
   EXPECT_FALSE(Exists("A.TXT"));
   EXPECT_EQ(Read("C.TXT"), "a");
+}
+
+// An exchange swaps two files' contents under their names, in any case of
+// the names; a missing file or a directory on either side refuses it,
+// names the reason and changes nothing.
+TEST_F(FileAttributesTest, ExchangeSwapsTwoFilesOrNothing) {
+  Write("A.TXT", "a");
+  Write("b.txt", "b");
+  std::filesystem::create_directory(HostPath("D"));
+  EXPECT_TRUE(msdos::ExchangeFiles("A:\\a.txt", "A:\\B.TXT"));
+  EXPECT_EQ(Read("A.TXT"), "b");
+  EXPECT_EQ(Read("b.txt"), "a");
+  struct Case {
+    const char* other;
+    const char* failure;
+  } cases[] = {
+      {"A:\\MISSING", "exchanging A:\\A.TXT and A:\\MISSING failed: No such file or directory"},
+      {"A:\\D", "exchanging A:\\A.TXT and A:\\D failed: Is a directory"},
+  };
+  for (const Case& c : cases) {
+    msdos::ClearFailures();
+    EXPECT_FALSE(msdos::ExchangeFiles("A:\\A.TXT", c.other));
+    EXPECT_EQ(msdos::FirstFailure(), c.failure);
+    EXPECT_EQ(Read("A.TXT"), "b");
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(HostPath("D")));
 }
 
 // As on DOS, no file is created or renamed under a name holding "*" or
