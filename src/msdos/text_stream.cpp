@@ -29,8 +29,6 @@ namespace {
 // line: one write for most pieces of a split run.
 constexpr size_t kBufferBytes = 64 * 1024;
 constexpr char kEndOfText = 0x1A;
-// Written text handed to the disk in steps of this much (see Flush).
-constexpr size_t kStartWritingBytes = 1 << 20;
 
 struct Stream {
   bool open = false;
@@ -171,8 +169,10 @@ bool Flush(Stream& s) {
   }
   s.unstarted += done;
 #if defined(SYNC_FILE_RANGE_WRITE) && !defined(__EMSCRIPTEN__)
-  // The disk starts on what has been written, as the conversion goes on:
-  // the sync at the close then waits for the last part only.
+  // The disk starts on what has been written, as the conversion goes on,
+  // in steps of a megabyte: the sync at the close then waits for the last
+  // part only.
+  constexpr size_t kStartWritingBytes = 1 << 20;
   if (s.unstarted >= kStartWritingBytes && s.fd >= 0) {
     sync_file_range(s.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     s.unstarted = 0;
