@@ -444,12 +444,18 @@ bool CloseText(int stream) {
     // A DOS close commits the file: it must be on the disk, not only in
     // the host's cache.
     // A device that cannot be synced (EINVAL) has nothing to commit.
-    if (ok && s->fd >= 0 && fsync(s->fd) != 0 && errno != EINVAL) {
+    int synced;
+    do {
+      synced = ok && s->fd >= 0 ? fsync(s->fd) : 0;
+    } while (synced != 0 && errno == EINTR);
+    if (synced != 0 && errno != EINVAL) {
       ok = false;
       RecordWriteFailure(s->name, errno);
     }
   }
-  if (s->fd >= 0 && close(s->fd) != 0) {
+  // A close that a signal interrupted has closed the descriptor all the
+  // same (Linux), and the text was synced before it.
+  if (s->fd >= 0 && close(s->fd) != 0 && errno != EINTR) {
     if (s->writing) RecordWriteFailure(s->name, errno);
     ok = false;
   }
