@@ -39,9 +39,9 @@ void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 // piece (it reads 64 KiB at a time), over old outputs and an old backup;
 // CSV to address data writes pieces of 160 entries.
 const Scenario kScenarios[] = {
-    {"DataToCsvBatch", true, 3, false},          {"CsvToDataBatch", false, 321, false},
-    {"DataToCsvMenu", true, 3, true},            {"CsvToDataMenu", false, 321, true},
-    {"LongDataToCsvBatch", true, 200, false},    {"LongCsvToDataBatch", false, 1600, false},
+    {"DataToCsvBatch", true, 3, false},       {"CsvToDataBatch", false, 321, false},
+    {"DataToCsvMenu", true, 3, true},         {"CsvToDataMenu", false, 321, true},
+    {"LongDataToCsvBatch", true, 200, false}, {"LongCsvToDataBatch", false, 1600, false},
 };
 
 std::string Old(const std::string& name) { return "old " + name + "\r\n"; }
@@ -112,7 +112,8 @@ std::vector<std::string> BrokenRules(const Scenario& s, const Outcome& o, bool a
   if (r.err.find("ERROR: AddressSanitizer") != std::string::npos || r.err.find("runtime error:") != std::string::npos)
     broken.push_back("a sanitizer report");
   if (r.exitCode >= 128 && r.exitCode != 255)
-    broken.push_back("killed by signal " + std::to_string(r.exitCode - 128) + " (a crash, or a hang ended by the test)");
+    broken.push_back("killed by signal " + std::to_string(r.exitCode - 128) +
+                     " (a crash, or a hang ended by the test)");
   else if (s.menu ? r.exitCode != 255 && r.exitCode != 3 : r.exitCode != 0 && r.exitCode != 1)
     broken.push_back("exit status " + std::to_string(r.exitCode) + ", not one of a conversion's ends");
   if (o.successTold && !o.files.allNew)
@@ -283,7 +284,8 @@ TEST_P(FileFaults, EveryCallFailedInTurn) {
   }
   std::cout << s.name << ": calls of a clean run (most by one thread):";
   for (const auto& [call, count] : counts) std::cout << " " << call << " " << count;
-  std::cout << "\n" << s.name << ": " << faults.size() << " runs in " << seconds << " s, " << failed << " broke a rule\n";
+  std::cout << "\n"
+            << s.name << ": " << faults.size() << " runs in " << seconds << " s, " << failed << " broke a rule\n";
   for (const auto& [rule, where] : byRule) {
     std::cout << "  " << where.size() << " x " << rule << ":";
     for (const std::string& w : where) std::cout << " " << w;
@@ -354,7 +356,8 @@ TEST_P(FileFaults, CommitsReachTheDisk) {
   EXPECT_GT(renames, 0) << "strace's log shows no rename";
   std::string all;
   for (const std::string& f : faults) all += "  " + f + "\n";
-  EXPECT_TRUE(faults.empty()) << s.name << ":\n" << all << "the syncs, renames and creations of the temporary:\n"
+  EXPECT_TRUE(faults.empty()) << s.name << ":\n"
+                              << all << "the syncs, renames and creations of the temporary:\n"
                               << commits;
 }
 

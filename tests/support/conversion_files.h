@@ -23,7 +23,7 @@ void LayOut(const ConversionFiles& files, const std::string& dir);
 std::vector<std::string> FileNames(const ConversionFiles& files);
 
 struct FilesAfterRun {
-  bool allNew = false;                // every output holds its new content
-  std::vector<std::string> broken;    // each rule broken, in words
+  bool allNew = false;              // every output holds its new content
+  std::vector<std::string> broken;  // each rule broken, in words
 };
 FilesAfterRun CheckFiles(const ConversionFiles& files, const std::string& dir);
