@@ -197,14 +197,21 @@ std::vector<std::string> Errors(const std::string& call) {
 }
 
 // Every call number of a call made up to 64 times; of one made more, the
-// first few, the quarters and the last few: where its work starts, goes on
-// and ends.
-std::vector<int> CallNumbers(int count) {
+// first few and the last few, and the first and the last of each shape:
+// every path the call takes.
+std::vector<int> CallNumbers(const std::vector<std::string>& shapes) {
+  int count = static_cast<int>(shapes.size());
   std::set<int> numbers;
-  if (count <= 64)
+  if (count <= 64) {
     for (int n = 1; n <= count; ++n) numbers.insert(n);
-  else
-    numbers = {1, 2, 3, count / 4, count / 2, count * 3 / 4, count - 2, count - 1, count};
+  } else {
+    numbers = {1, 2, 3, count - 2, count - 1, count};
+    std::map<std::string, std::pair<int, int>> firstAndLast;
+    for (int n = 1; n <= count; ++n) {
+      firstAndLast.try_emplace(shapes[n - 1], n, n).first->second.second = n;
+    }
+    for (const auto& [shape, ends] : firstAndLast) numbers.insert({ends.first, ends.second});
+  }
   return {numbers.begin(), numbers.end()};
 }
 
@@ -214,20 +221,23 @@ struct PlannedFault {
 };
 
 std::vector<PlannedFault> PlanFaults(const std::vector<TracedCall>& calls) {
-  std::map<std::string, int> counts = CallCounts(calls);
   size_t lastRename = 0;
   for (size_t i = 0; i < calls.size(); ++i)
     if (calls[i].name.rfind("rename", 0) == 0) lastRename = i;
+  // Each call's calls in the order one thread makes them, as strace counts
+  // when=N: their shapes and where they fall in the log. The thread that
+  // makes a call most often stands for all.
+  std::map<std::string, std::map<std::string, std::vector<size_t>>> made;
+  for (size_t i = 0; i < calls.size(); ++i) made[calls[i].name][calls[i].thread].push_back(i);
   std::vector<PlannedFault> faults;
-  for (const auto& [call, count] : counts) {
-    std::vector<int> numbers = CallNumbers(count);
-    // Where each number's call falls in the log, counted per thread.
-    std::map<int, size_t> at;
-    std::map<std::string, int> seen;
-    for (size_t i = 0; i < calls.size(); ++i)
-      if (calls[i].name == call && !at.count(++seen[calls[i].thread])) at[seen[calls[i].thread]] = i;
-    for (int n : numbers)
-      for (const std::string& error : Errors(call)) faults.push_back({{call, error, n}, at[n] > lastRename});
+  for (const auto& [call, threads] : made) {
+    const std::vector<size_t>* most = nullptr;
+    for (const auto& [thread, at] : threads)
+      if (!most || at.size() > most->size()) most = &at;
+    std::vector<std::string> shapes;
+    for (size_t i : *most) shapes.push_back(CallShape(calls[i]));
+    for (int n : CallNumbers(shapes))
+      for (const std::string& error : Errors(call)) faults.push_back({{call, error, n}, (*most)[n - 1] > lastRename});
   }
   return faults;
 }
@@ -282,8 +292,10 @@ TEST_P(FileFaults, EveryCallFailedInTurn) {
     for (const std::string& rule : rules[i])
       byRule[RuleKind(rule)].push_back(f.call + ":" + f.error + ":" + std::to_string(f.when));
   }
-  std::cout << s.name << ": calls of a clean run (most by one thread):";
-  for (const auto& [call, count] : counts) std::cout << " " << call << " " << count;
+  std::map<std::string, std::set<int>> tried;
+  for (const PlannedFault& f : faults) tried[f.fault.call].insert(f.fault.when);
+  std::cout << s.name << ": calls of a clean run (most by one thread), and the call numbers failed:";
+  for (const auto& [call, count] : counts) std::cout << " " << call << " " << count << "/" << tried[call].size();
   std::cout << "\n"
             << s.name << ": " << faults.size() << " runs in " << seconds << " s, " << failed << " broke a rule\n";
   for (const auto& [rule, where] : byRule) {

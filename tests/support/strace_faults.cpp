@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
 #include <utility>
@@ -75,6 +76,27 @@ std::vector<TracedCall> TracedCalls(const std::string& log) {
     calls.push_back({pid, rest.substr(0, paren), rest.substr(paren)});
   }
   return calls;
+}
+
+std::string CallShape(const TracedCall& call) {
+  std::string args = call.text.substr(0, call.text.rfind(" = "));
+  std::string shape;
+  int depth = 0;
+  for (size_t i = 0; i < args.size(); ++i) {
+    char c = args[i];
+    if (c == '{' && depth++ == 0) shape += "{}";
+    if (c == '}') --depth;
+    if (depth > 0 || c == '{' || c == '}') continue;
+    if (c == '0' && i + 1 < args.size() && args[i + 1] == 'x') {
+      shape += "0x";
+      for (i += 2; i < args.size() && std::isxdigit(static_cast<unsigned char>(args[i])); ++i) {
+      }
+      --i;
+      continue;
+    }
+    shape += c;
+  }
+  return shape;
 }
 
 std::map<std::string, int> CallCounts(const std::vector<TracedCall>& calls) {

@@ -36,6 +36,9 @@ struct TracedCall {
   std::string thread, name, text;
 };
 std::vector<TracedCall> TracedCalls(const std::string& log);
+// A call's arguments without what differs from run to run (addresses,
+// structures read back, the result): calls of one shape take one path.
+std::string CallShape(const TracedCall& call);
 // For each call, the most calls of it one thread made (strace counts
 // `when` per thread).
 std::map<std::string, int> CallCounts(const std::vector<TracedCall>& calls);
