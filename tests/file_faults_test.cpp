@@ -221,7 +221,7 @@ struct PlannedFault {
 };
 
 std::vector<PlannedFault> PlanFaults(const std::vector<TracedCall>& calls) {
-  size_t lastRename = 0;
+  size_t lastRename = calls.size();
   for (size_t i = 0; i < calls.size(); ++i)
     if (calls[i].name.rfind("rename", 0) == 0) lastRename = i;
   // Each call's calls in the order one thread makes them, as strace counts
