@@ -85,7 +85,7 @@ Outcome RunScenario(const Scenario& s, const ConversionFiles& files, const std::
                     const std::vector<std::string>& launcher) {
   LayOut(files, dir);
   KxcvRun run{dir, KxcvArgs(s, dir), TracedEnvironment(), ""};
-  run.launcher = WithTimeout(launcher, 120);
+  run.launcher = WithTimeout(launcher, 30);
   Outcome o{RunKxcv(run), false, {}};
   std::ostringstream shot;
   shot << std::ifstream(dir + "/" + kShot).rdbuf();
