@@ -61,7 +61,9 @@ pid_t Spawn(const KxcvRun& run, std::optional<long> fileSizeLimit, int inFd, int
   const char* path = std::getenv("PATH");
   envStrings.push_back(std::string("PATH=") + (path ? path : "/usr/bin:/bin"));
   for (auto& [k, v] : run.env) envStrings.push_back(k + "=" + v);
-  std::vector<char*> argv{const_cast<char*>(KXCV_BINARY)};
+  std::vector<char*> argv;
+  for (auto& a : run.launcher) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(const_cast<char*>(KXCV_BINARY));
   for (auto& a : run.args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   std::vector<char*> envp;
@@ -79,7 +81,7 @@ pid_t Spawn(const KxcvRun& run, std::optional<long> fileSizeLimit, int inFd, int
       rlimit limit{static_cast<rlim_t>(*fileSizeLimit), static_cast<rlim_t>(*fileSizeLimit)};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(122);
     }
-    execve(KXCV_BINARY, argv.data(), envp.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(121);
   }
   return pid;

@@ -19,6 +19,9 @@ struct KxcvRun {
   std::vector<std::string> args;             // host options and program arguments
   std::map<std::string, std::string> env;    // the whole environment (plus PATH)
   std::string stdinText;                     // fed to standard input
+  // A program kxcv runs under (its absolute path and options; kxcv's path
+  // and arguments follow them), such as strace; empty: kxcv itself.
+  std::vector<std::string> launcher = {};
 };
 
 // fileSizeLimit: RLIMIT_FSIZE for kxcv, with SIGXFSZ ignored so that a
