@@ -3,7 +3,8 @@
 // and writes exactly the output's bytes (taken from EXPECTED, a file mapped
 // into memory, not parsed), file by file, each synced before it is closed
 // unless "nosync" is given; "temp" writes each file as a temporary, synced,
-// then renamed to its name, as kxcv's DOS must. Usage:
+// then renamed to its name and the directory synced, as kxcv's DOS must
+// (a rename is lasting only once its directory is on the disk). Usage:
 //   floor INPUT EXPECTED sync|nosync|temp NAME:SIZE...
 // The outputs are EXPECTED's bytes in order, cut at the sizes given.
 #include <fcntl.h>
@@ -18,6 +19,14 @@
 #include <string>
 
 namespace {
+
+// The current directory, where the outputs are.
+bool SyncDirectory() {
+  int dir = open(".", O_RDONLY | O_DIRECTORY);
+  bool synced = dir >= 0 && fsync(dir) == 0;
+  if (dir >= 0) close(dir);
+  return synced;
+}
 
 bool WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -73,6 +82,7 @@ int main(int argc, char** argv) {
     if (sync && fsync(out) != 0) return Fail("floor: fsync");
     if (close(out) != 0) return Fail("floor: close");
     if (temp && rename(tempName.c_str(), name.c_str()) != 0) return Fail("floor: rename");
+    if (temp && !SyncDirectory()) return Fail("floor: directory sync");
   }
   for (ssize_t n; (n = read(in, block.get(), kBlock)) != 0;)
     if (n < 0) return Fail("floor: read");

@@ -49,7 +49,7 @@ bool ResetDisk() {
   for (const std::string& dir : changed) {
     int error = SyncDirectory(dir);
     if (error == 0) continue;
-    RecordDirectorySyncFailure(dir, error);
+    RecordDirectoryFailure("syncing", dir, error);
     ok = false;
   }
   changed.clear();

@@ -36,8 +36,8 @@ void RecordExchangeFailure(std::string_view aPath, std::string_view bPath, int e
   Record("exchanging " + Name(aPath) + " and " + Name(bPath), error);
 }
 
-void RecordDirectorySyncFailure(const std::string& hostDir, int error) {
-  Record("syncing the directory " + hostDir, error);
+void RecordDirectoryFailure(std::string_view verb, std::string_view hostDir, int error) {
+  Record(std::string(verb) + " the directory " + std::string(hostDir), error);
 }
 
 void RecordFileNote(std::string_view dosPath, std::string_view text) {

@@ -20,9 +20,10 @@ void RecordWriteFailure(std::string_view dosPath, int error);
 void RecordRenameFailure(std::string_view fromPath, std::string_view toPath, int error);
 // Keeps "exchanging A and B failed: REASON".
 void RecordExchangeFailure(std::string_view aPath, std::string_view bPath, int error);
-// Keeps "syncing the directory DIR failed: REASON", DIR the host's path
-// (UTF-8): a directory has no DOS name of its own here.
-void RecordDirectorySyncFailure(const std::string& hostDir, int error);
+// Keeps "VERB the directory DIR failed: REASON" ("syncing", "looking
+// up"), DIR the host's path (UTF-8): a directory has no DOS name of its
+// own here.
+void RecordDirectoryFailure(std::string_view verb, std::string_view hostDir, int error);
 // Keeps "NAME: TEXT" (TEXT in Shift-JIS like the name): what the program
 // found wrong with a file that no system call failed on.
 void RecordFileNote(std::string_view dosPath, std::string_view text);

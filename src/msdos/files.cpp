@@ -96,8 +96,10 @@ bool ParentWritable(const std::string& hostPath) {
   if (run != 0 && run == writableRun && dir == writableDir) return true;
   std::string path(dir);
   struct stat st;
-  bool writable = stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-                  (st.st_mode & (S_IWUSR | S_IXUSR)) == (S_IWUSR | S_IXUSR);
+  bool known = stat(path.c_str(), &st) == 0;
+  // Not there is not writable; any other failure is a fault to name.
+  if (!known && errno != ENOENT && errno != ENOTDIR) RecordDirectoryFailure("looking up", path, errno);
+  bool writable = known && S_ISDIR(st.st_mode) && (st.st_mode & (S_IWUSR | S_IXUSR)) == (S_IWUSR | S_IXUSR);
   if (writable && run != 0) {
     writableRun = run;
     writableDir = std::move(path);
