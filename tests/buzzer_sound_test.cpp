@@ -3,8 +3,10 @@
 // sound log of the same run tells how long the machine had the buzzer on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -39,13 +41,15 @@ void Collect(const TempDir& dir, DiskAudioCapture& capture, Played& p) {
 }
 
 Played PlayRun(const TempDir& dir, const std::string& sound, const std::string& keys,
-           std::vector<std::string> extra = {}, const std::string& driver = "disk") {
+           std::vector<std::string> extra = {}, const std::string& driver = "disk",
+           const std::map<std::string, std::string>& env = {}) {
   dir.Write("KXmadd.DAT", "");  // an input: the menu waits first
   DiskAudioCapture capture(dir / "out.raw");
   KxcvRun run{dir.path(),
               {"--display=headless", sound, "--sound-log=" + dir / "log", "--keys=" + keys},
               {{"SDL_AUDIODRIVER", driver}, {"SDL_DISKAUDIOFILE", capture.path()}},
               ""};
+  run.env.insert(env.begin(), env.end());
   run.args.insert(run.args.end(), extra.begin(), extra.end());
   Played p;
   p.result = RunKxcv(run);
@@ -175,19 +179,57 @@ TEST(BuzzerSound, AutoLoadsTheAudioOnlyAtTheFirstSound) {
 }
 
 // No audio device: --sound=audio says so in one line and runs silent;
-// auto, the bell and off say nothing.
+// auto, the bell and off say nothing. Nor does ALSA's library, which
+// tells of a device it cannot open in lines of its own: the configuration
+// it is given here names no device at all, sound card or not.
 TEST(BuzzerSound, NoAudioDeviceIsOneLineOnlyWhenAudioWasAskedFor) {
-  for (const char* sound : {"--sound=audio", "--sound=auto", "--sound=bell", "--sound=off"}) {
-    TempDir dir;
-    dir.Write("KX.def", "B+\r\n");
-    Played p = PlayRun(dir, sound, "RIGHT Q", {}, "no-such-driver");
-    EXPECT_EQ(p.result.exitCode, 255) << sound << p.result.err;
-    EXPECT_EQ(p.logged.size(), 2u) << sound;  // the machine's buzzer sounded all the same
-    if (std::string(sound) == "--sound=audio") {
-      EXPECT_EQ(p.result.err.rfind("kxcv: no audio device (", 0), 0u) << p.result.err;
-      EXPECT_EQ(p.result.err.find('\n'), p.result.err.size() - 1) << p.result.err;
-    } else {
-      EXPECT_EQ(p.result.err, "") << sound;
+  for (const char* driver : {"no-such-driver", "alsa"}) {
+    for (const char* sound : {"--sound=audio", "--sound=auto", "--sound=bell", "--sound=off"}) {
+      TempDir dir;
+      dir.Write("KX.def", "B+\r\n");
+      dir.Write("asound.conf", "");
+      Played p = PlayRun(dir, sound, "RIGHT Q", {}, driver, {{"ALSA_CONFIG_PATH", dir / "asound.conf"}});
+      EXPECT_EQ(p.result.exitCode, 255) << driver << sound << p.result.err;
+      EXPECT_EQ(p.logged.size(), 2u) << driver << sound;  // the machine's buzzer sounded all the same
+      if (std::string(sound) == "--sound=audio") {
+        EXPECT_EQ(p.result.err.rfind("kxcv: no audio device (", 0), 0u) << driver << p.result.err;
+        EXPECT_EQ(std::count(p.result.err.begin(), p.result.err.end(), '\n'), 1) << driver << p.result.err;
+      } else {
+        EXPECT_EQ(p.result.err, "") << driver << sound;
+      }
+    }
+  }
+}
+
+// The audio loads and opens at the first sound, on a thread of its own,
+// while the program goes on; what kxcv says after it still reaches stderr,
+// also when the end comes while the device is opening. Without an input
+// the program asks for its name; TAB and LEFT step the drive line, which
+// beeps; then the key script runs out (3), or its snapshot cannot be
+// written (2).
+TEST(BuzzerSound, TheFirstSoundLeavesStderrToKxcvsLines) {
+  struct Case {
+    const char* keys;
+    int exitCode;
+    const char* line;  // what stderr begins with
+  };
+  const Case cases[] = {
+      {"TAB LEFT", 3, "kxcv: the key script ran out"},
+      {"TAB LEFT RETURN ESC @png:/nonexistent/x.png", 2, "kxcv: cannot write the snapshot /nonexistent/x.png"},
+  };
+  for (const char* driver : {"disk", "dummy"}) {
+    for (const Case& c : cases) {
+      TempDir dir;
+      KxcvRun run{dir.path(),
+                  {"--display=headless", "--sound=auto", "--sound-log=" + dir / "log", std::string("--keys=") + c.keys},
+                  {{"SDL_AUDIODRIVER", driver}, {"SDL_DISKAUDIOFILE", "/dev/null"}},
+                  ""};
+      KxcvResult result = RunKxcv(run);
+      std::string about = std::string(driver) + ", " + c.keys + ":\n" + result.err;
+      EXPECT_EQ(result.exitCode, c.exitCode) << about;
+      EXPECT_EQ(result.err.rfind(c.line, 0), 0u) << about;
+      EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << about;
+      EXPECT_NE(dir.Read("log"), "") << "no sound before the end: " << about;
     }
   }
 }

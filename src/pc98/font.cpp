@@ -35,17 +35,21 @@ struct Font {
   std::vector<std::pair<char32_t, Glyph>> glyphs;
 };
 
+// Never destroyed, nor is its lock: the glyphs may still be being read on
+// another thread when kxcv ends by std::exit (a key script run out, a
+// snapshot that cannot be written), and the destructors run at exit would
+// free what that thread reads. The process's end takes both.
 Font& TheFont() {
-  static Font font;
-  return font;
+  static Font* font = new Font;
+  return *font;
 }
 
 // The font is read on first use, by whichever thread asks first (the
 // terminal prepares its lookups on one of its own), under the lock; once
 // `loaded` is set it is looked at without it.
 std::mutex& LoadLock() {
-  static std::mutex lock;
-  return lock;
+  static auto* lock = new std::mutex;
+  return *lock;
 }
 std::atomic<bool> loaded{false};
 

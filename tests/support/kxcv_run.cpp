@@ -112,10 +112,22 @@ pid_t StartKxcv(const KxcvRun& run, const std::string& errPath) {
   return pid;
 }
 
+namespace {
+
+int ExitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+}  // namespace
+
 int WaitKxcv(pid_t pid) {
   int status = 0;
   waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return ExitStatus(status);
+}
+
+std::optional<int> PollKxcv(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, WNOHANG) != pid) return std::nullopt;
+  return ExitStatus(status);
 }
 
 std::string DumpValue(const std::string& dump, const std::string& name) {

@@ -33,6 +33,9 @@ KxcvResult RunKxcv(const KxcvRun& run, std::optional<long> fileSizeLimit = std::
 // exit status, or 128 + signal.
 pid_t StartKxcv(const KxcvRun& run, const std::string& errPath = "");
 int WaitKxcv(pid_t pid);
+// Without waiting: the exit status (or 128 + signal) once it has ended,
+// nothing while it runs.
+std::optional<int> PollKxcv(pid_t pid);
 
 // The value of NAME in --dump-startup output ("" when absent).
 std::string DumpValue(const std::string& dump, const std::string& name);

@@ -1,9 +1,6 @@
 #include "host/window/buzzer_audio.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -13,70 +10,14 @@
 #include <vector>
 
 #include "host/buzzer_wave.h"
+#include "host/window/audio_library_logs.h"
 
 namespace host {
 namespace {
 
 using Clock = BuzzerWave::Clock;
 
-// ALSA's library writes its complaints to stderr (no card, a buffer
-// underrun), and SDL's disk driver a warning; over the terminal display
-// they would land on the screen. kxcv says what it has to say itself.
-class QuietStderr {
- public:
-  QuietStderr() : saved_(::fcntl(2, F_DUPFD_CLOEXEC, 3)) {
-    if (saved_ < 0) return;  // it could not be put back
-    int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null >= 0) {
-      ::dup2(null, 2);
-      ::close(null);
-    }
-  }
-  ~QuietStderr() {
-    if (saved_ < 0) return;
-    ::dup2(saved_, 2);
-    ::close(saved_);
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_;
-};
-
-void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
-// Later ALSA complaints (an underrun while the machine is busy) go nowhere
-// too; ALSA is only there when SDL loaded it.
-void QuietAlsa() {
-  void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
-  if (!alsa) return;
-  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-  using SetHandler = int (*)(Handler);
-  if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaError);
-  ::dlclose(alsa);
-}
-
-// SDL's own messages about audio (the disk driver warns at every open)
-// go nowhere, from whichever thread opens the device; others go where
-// they went.
-SDL_LogOutputFunction sdlLog = nullptr;
-void* sdlLogData = nullptr;
-
-void QuietAudioLog(void* data, int category, SDL_LogPriority priority, const char* message) {
-  if (category == SDL_LOG_CATEGORY_AUDIO) return;
-  if (sdlLog) sdlLog(data, category, priority, message);
-}
-
-void QuietSdlAudioLog() {
-  SDL_LogOutputFunction current = nullptr;
-  SDL_LogGetOutputFunction(&current, &sdlLogData);
-  if (current == QuietAudioLog) return;
-  sdlLog = current;
-  SDL_LogSetOutputFunction(QuietAudioLog, sdlLogData);
-}
-
-// SDL's audio, once for the run. Its messages, and ALSA's, go nowhere.
+// SDL's audio, once for the run, its messages and ALSA's going nowhere.
 // The subsystem stays up once it is: SDL's ALSA driver watches for new
 // devices on a thread that looks for its end only every 100 ms, and
 // quitting waits for it, which would hold up every start without a
@@ -87,12 +28,11 @@ bool SetUpSdlAudio(std::string& error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "kxcv");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "buzzer");
-  QuietSdlAudioLog();
+  QuietAudioLibraries();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return false;
   }
-  QuietAlsa();
   return true;
 }
 
@@ -154,10 +94,8 @@ class BuzzerAudio final : public BuzzerSound {
     Clock::time_point t;
   };
 
-  // SDL set up and the device opened for the first time; stderr is
-  // quiet meanwhile, for what SDL's drivers print as they load.
+  // SDL set up and the device opened for the first time.
   bool OpenFirst(std::string& error) {
-    QuietStderr quiet;
     return SetUpSdlAudio(error) && OpenDevice(error);
   }
 
