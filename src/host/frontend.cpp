@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/file_failures.h"
 #include "host/sound_log.h"
 #include "msdos/interrupt_vectors.h"
 #include "pc98/busy.h"
@@ -16,12 +17,14 @@ void AttachFrontend(Frontend& frontend) {
   pc98::SetKeyWaitHook([&frontend] { return frontend.WaitForInput(); });
   pc98::SetNoMoreKeysHook([&frontend] {
     frontend.Close();
+    ReportFileFailures();
     std::fputs("kxcv: the key script ran out while the program waits for a key\n", stderr);
     std::exit(3);
   });
   // Only reachable when a break key gets past the program's hooks.
   msdos::SetProgramEndHook([&frontend] {
     frontend.Close();
+    ReportFileFailures();
     std::fputs("kxcv: the program was ended by a break key\n", stderr);
     std::exit(0);
   });

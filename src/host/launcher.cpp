@@ -9,6 +9,7 @@
 #include "app/program_entry.h"
 #include "app/startup_state.h"
 #include "host/dump_startup.h"
+#include "host/file_failures.h"
 #include "host/font_preload.h"
 #include "host/frontend.h"
 #include "host/key_sources.h"
@@ -25,13 +26,6 @@ constexpr int kExitHostError = 2;
 constexpr int kExitNoDisplay = 4;
 
 void Complain(const std::string& message) { std::fprintf(stderr, "kxcv: %s\n", message.c_str()); }
-
-// A file fault ends the program without a message of its own (or with
-// one that cannot name the system's reason); the user learns which file
-// and why once the run is over.
-void ReportFileFailure() {
-  for (const std::string& failure : msdos::Failures()) Complain(failure);
-}
 
 // The audio device for --sound=audio and auto. Asked for, it opens before
 // the display takes the terminal, so that the one line saying why there is
@@ -77,7 +71,7 @@ int RunOnDisplay(const Options& options, const HostParts& parts, KeyScript scrip
   audio.reset();  // the last sound plays out
   DetachFrontend();
   frontend->Close();
-  ReportFileFailure();
+  ReportFileFailures();
   return code;
 }
 
@@ -131,7 +125,7 @@ int RunLauncher(int argc, char** argv, char** environment, const HostParts& part
     AttachBuzzer(nullptr, nullptr, soundLog);
     int code = RunBatch(args);
     DetachBuzzer();
-    ReportFileFailure();
+    ReportFileFailures();
     return code;
   }
   if (options.dumpStartup) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/file_failures.h"
 #include "host/frontend.h"
 #include "msdos/console.h"
 #include "pc98/keyboard_bios.h"
@@ -56,6 +57,7 @@ bool TypeScriptKey(ScriptFeeder& feeder, Frontend& frontend) {
       break;
   }
   frontend.Close();
+  ReportFileFailures();
   std::fprintf(stderr, "kxcv: %s\n", feeder.error().c_str());
   std::exit(2);
 }

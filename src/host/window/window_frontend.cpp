@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "host/compositor.h"
+#include "host/file_failures.h"
 #include "host/key_queue.h"
 #include "host/key_script.h"
 #include "host/script_feeder.h"
@@ -257,6 +258,7 @@ class WindowFrontend : public Frontend {
   void EndIfClosed() {
     if (!closeAsked_ || msdos::AnyTextStreamOpen()) return;
     Close();
+    ReportFileFailures();
     std::exit(kExitProgramEnded);
   }
 
