@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   pc98::SetKeyWaitHook(nullptr);
   pc98::SetNoMoreKeysHook(nullptr);
-  pc98::SetHandOverWatch(nullptr);
+  pc98::SetPollWatch(nullptr);
   msdos::SetProgramEndHook(nullptr);
   msdos::ResetFiles();  // what a cut-off run left open
   if (!cutOff && code != 255) Fail("the program ended with " + std::to_string(code), keys);

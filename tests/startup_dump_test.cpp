@@ -104,8 +104,8 @@ TEST(StartupDump, DataDirectoryFromVezAdd) {
   ExpectValues(Dump(dir, {}, {{"VEZ_ADD", dir38}}),
                {{"DataDir", dir38}, {"InputNames[1]", ""}, {"InputNames[0]", dir38 + "KXmadd.K3"}});
   ExpectValues(Dump(dir, {}, {{"VEZ_ADD", "A:\\住所録\\"}}), {{"InputNames[1]", "A:\\住所録\\KXmadd.DAT"}});
-  // A value that is not UTF-8 reaches the program as its bytes.
-  ExpectValues(Dump(dir, {}, {{"VEZ_ADD", "A:\\\xFF\\"}}), {{"DataDir", "A:\\\xEF\xBF\xBD\\"}});
+  // A value that does not convert to Shift-JIS is refused before the
+  // program starts (environment_limit_test.cpp).
 }
 
 TEST(StartupDump, LongSettingsDirectoryIsCutToItsSlot) {

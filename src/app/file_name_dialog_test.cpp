@@ -63,7 +63,7 @@ class FileNameDialogTest : public TempDriveTest {
   }
   void TearDown() override {
     pc98::SetBuzzerHook(nullptr);
-    pc98::SetHandOverWatch(nullptr);
+    pc98::SetPollWatch(nullptr);
     TempDriveTest::TearDown();
   }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "host/drive_specs.h"
+#include "host/program_environment.h"
 #include "msdos/console.h"
 #include "msdos/drive_tables.h"
 #include "msdos/environment.h"
@@ -63,9 +64,10 @@ std::string BootMachine(const Options& options, const char* argv0, char** enviro
   if (!error.empty()) return error;
   pc98::ResetFloppyControllers();
   msdos::SetUpDriveTables();
-  std::vector<std::string> strings;
-  for (char** e = environment; e && *e; ++e) strings.push_back(ToSjisOrBytes(*e));
-  msdos::BuildEnvironment(strings, ProgramPath(argv0));
+  std::string path = ProgramPath(argv0);
+  ProgramEnvironment chosen = ChooseProgramEnvironment(environment, msdos::EnvironmentRoom(path));
+  if (!chosen.error.empty()) return chosen.error;
+  msdos::BuildEnvironment(chosen.strings, path);
   return {};
 }
 

@@ -10,7 +10,8 @@ namespace host {
 
 // Memory, DOS memory blocks, drives and the environment block with the
 // program path A:\<NAME>.EXE (NAME: the upper-cased base name of argv0).
-// Returns an error text for a bad drive spec, empty when all is well.
+// Returns an error text for a bad drive spec, or for VEZ_ADD or KXDEF when
+// the block cannot give it to the program as it is; empty when all is well.
 std::string BootMachine(const Options& options, const char* argv0, char** environment);
 
 // The program's arguments in Shift-JIS; an argument that does not convert

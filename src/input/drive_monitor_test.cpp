@@ -10,6 +10,7 @@
 #include "msdos/drives.h"
 #include "msdos/files.h"
 #include "pc98/floppy_controllers.h"
+#include "pc98/keyboard_bios.h"
 #include "pc98/ports.h"
 #include "pc98/system_port.h"
 #include "screen/test_machine.h"
@@ -53,7 +54,7 @@ class DriveMonitorTest : public ::testing::Test {
   void TearDown() override {
     StopDriveMonitor();
     pc98::SetBuzzerHook(nullptr);
-    pc98::SetHandOverWatch(nullptr);
+    pc98::SetPollWatch(nullptr);
     msdos::ResetFiles();
   }
 
@@ -149,7 +150,7 @@ TEST_F(DriveMonitorTest, ADiskChangeShowsWithoutAKey) {
       std::filesystem::remove(DirOf(c.letter));
     PollDriveChoice(field);
     EXPECT_EQ(LetterAttr(drive), before) << c.letter << ": the controllers have not told yet";
-    pc98::HandOver();  // the editor's poll found no key
+    pc98::WatchTurn();  // the editor's next poll
     PollDriveChoice(field);
     EXPECT_EQ(LetterAttr(drive), c.putIn ? 0xA1 : 0x21) << c.letter;
     EXPECT_EQ(DriveMonitor.TableChanged, 0);
@@ -166,7 +167,7 @@ TEST_F(DriveMonitorTest, AFixedDriveIsAskedOnceABox) {
   EXPECT_EQ(LetterAttr(1), 0x21);  // nothing maps B:
   EXPECT_EQ(LetterAttr(2), 0x21);
   std::filesystem::create_directories(DirOf('C'));
-  pc98::HandOver();
+  pc98::WatchTurn();
   PollDriveChoice(field);
   EXPECT_EQ(LetterAttr(2), 0x21);
   StepDriveChoice(field, +1);

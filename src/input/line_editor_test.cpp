@@ -498,7 +498,7 @@ class DriveLineTest : public LineEditorTest {
   }
   void TearDown() override {
     StopDriveMonitor();
-    pc98::SetHandOverWatch(nullptr);
+    pc98::SetPollWatch(nullptr);
     msdos::ResetFiles();
     LineEditorTest::TearDown();
   }

@@ -95,6 +95,7 @@ bool TakeChar(uint8_t& c) {
 }  // namespace
 
 bool ReadConsoleChar(uint8_t& c) {
+  if (pc98::WatchTurn()) return false;  // a turn of the program's loop, as PollKey's
   if (TakeChar(c)) return true;
   return pc98::HandOver() && TakeChar(c);
 }

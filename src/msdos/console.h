@@ -37,7 +37,8 @@ void PrintString(std::string_view text);
 bool FunctionKeyLineShown();
 
 // INT 21h 06h with DL = FFh: the next console character, without waiting;
-// false when none is there after one hand-over to the host. The console
+// false when none is there after one hand-over to the host, or when an
+// interrupt came in this turn (pc98::WatchTurn). The console
 // gives, in this order: the rest of an assigned string, the text of the
 // input front end, then the keys of the BIOS buffer: a key with character
 // 00h that has an assignment gives its bytes one per call (f·1 to f·10,

@@ -39,7 +39,7 @@ class DriveTables : public ::testing::Test {
     }
     msdos::SetUpDriveTables();
   }
-  void TearDown() override { pc98::SetHandOverWatch(nullptr); }
+  void TearDown() override { pc98::SetPollWatch(nullptr); }
 
   static uint8_t DeviceAddress(int drive) {
     uint16_t table = pc98::PeekWord(msdos::kDosWorkSegment, msdos::kDriveTablePointer);

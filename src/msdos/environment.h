@@ -15,6 +15,10 @@ constexpr uint16_t kEnvironmentSegment = 0x0800;
 constexpr uint16_t kEnvironmentBytes = 0x8000;  // 32 KiB, the most DOS gives
 constexpr uint16_t kPspEnvironmentWord = 0x2C;
 
+// The bytes the "NAME=VALUE" strings may take, each with its NUL, beside
+// the end of the list, the count and this program path.
+size_t EnvironmentRoom(std::string_view programPath);
+
 // Lays out the block: the "NAME=VALUE" strings (Shift-JIS) in order, each
 // NUL-ended, an empty string, the count 1 and the program path. Strings
 // that would not leave room for the rest are left out, so nothing overflows.

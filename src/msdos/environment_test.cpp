@@ -38,4 +38,17 @@ TEST(Environment, StringsThatDoNotFitAreLeftOut) {
   EXPECT_EQ(pc98::Peek(msdos::kEnvironmentSegment + msdos::kEnvironmentBytes / 16, 0), 0);
 }
 
+TEST(Environment, TheRoomIsWhatTheStringsMayTake) {
+  const std::string path = "A:\\KXCV.EXE";
+  size_t room = msdos::EnvironmentRoom(path);
+  EXPECT_EQ(room, msdos::kEnvironmentBytes - 4 - path.size());
+  for (size_t bytes : {room, room + 1}) {
+    pc98::ResetMemory();
+    std::string s = "V=" + std::string(bytes - 3, 'x');  // `bytes` with its NUL
+    EXPECT_EQ(msdos::BuildEnvironment({s}, path), bytes == room ? 0u : 1u) << bytes;
+  }
+  std::string block = BlockBytes(msdos::kEnvironmentBytes);
+  EXPECT_EQ(block.substr(0, 4), std::string("\0\0\1\0", 4));  // the last one was left out
+}
+
 }  // namespace

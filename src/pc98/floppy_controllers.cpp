@@ -1,8 +1,6 @@
 #include "pc98/floppy_controllers.h"
 
 #include <array>
-#include <chrono>
-#include <optional>
 
 #include "pc98/keyboard_bios.h"
 
@@ -14,7 +12,6 @@ constexpr uint8_t kStatusBusy = 0x10;
 constexpr uint8_t kStatusResult = 0x40;
 constexpr uint8_t kSt3Ready = 0x20;
 constexpr uint8_t kInvalidCommand = 0x80;  // ST0 of a command the controller does not know
-constexpr auto kWatchPeriod = std::chrono::milliseconds(kHandOverMs);
 
 enum class Phase { Idle, Unit, Result };
 
@@ -32,7 +29,6 @@ struct Controller {
 
 struct Controllers {
   std::array<Controller, 2> fdc;
-  std::optional<std::chrono::steady_clock::time_point> lastLook;
 };
 
 Controllers& State() {
@@ -103,7 +99,7 @@ void ResetFloppyControllers() {
   State() = Controllers{};
   SetVectorAt(kFirstFdcInterrupt, BiosFloppyHandler(0));
   SetVectorAt(kSecondFdcInterrupt, BiosFloppyHandler(1));
-  SetHandOverWatch(WatchDiskChanges);
+  SetPollWatch(WatchDiskChanges);
 }
 
 FarPtr BiosFloppyHandler(int controller) {
@@ -141,17 +137,14 @@ uint8_t LastControlWrite(int controller) {
   return State().fdc.at(static_cast<size_t>(controller)).control;
 }
 
-void WatchDiskChanges() {
+bool WatchDiskChanges() {
   Controllers& s = State();
-  std::array<bool, 2> watched{};
-  for (size_t i = 0; i < 2; ++i) watched[i] = VectorAt(kInterrupts[i]) != BiosFloppyHandler(static_cast<int>(i));
-  if (!watched[0] && !watched[1]) return;
-  // Looking means a stat of every floppy directory: not on every poll.
-  auto now = std::chrono::steady_clock::now();
-  if (s.lastLook && now - *s.lastLook < kWatchPeriod) return;
-  s.lastLook = now;
+  bool raised = false;
   for (size_t i = 0; i < 2; ++i) {
-    if (!watched[i]) continue;
+    // Only the program's own handler wants to know; the BIOS's does nothing.
+    if (VectorAt(kInterrupts[i]) == BiosFloppyHandler(static_cast<int>(i))) continue;
+    // A stat of each unit's directory every turn: the box's loop turns at
+    // most once a key, or once a hand-over when none comes.
     Controller& c = s.fdc[i];
     bool changed = false;
     for (Unit& u : c.units) {
@@ -159,9 +152,13 @@ void WatchDiskChanges() {
       if (disk != u.disk) changed = true;
       u.disk = disk;
     }
-    // Nothing is in hand between hand-overs, so the status reads idle.
-    if (changed) RaiseInterrupt(kInterrupts[i]);
+    // Nothing is in hand between polls, so the status reads idle.
+    if (changed) {
+      RaiseInterrupt(kInterrupts[i]);
+      raised = true;
+    }
   }
+  return raised;
 }
 
 }  // namespace pc98

@@ -22,8 +22,8 @@ constexpr uint16_t kBiosCodeSegment = 0xFD80;
 constexpr uint8_t kFdcIdleStatus = 0x80;
 
 // Idle controllers without disks; the BIOS's handlers on 12h and 13h; the
-// disk watch registered as the keyboard BIOS's hand-over watch. Call
-// after ResetInterrupts.
+// disk watch registered as the keyboard BIOS's poll watch. Call after
+// ResetInterrupts.
 void ResetFloppyControllers();
 
 using DiskSensor = std::function<bool()>;
@@ -38,9 +38,9 @@ uint8_t LastControlWrite(int controller);
 // Where the BIOS's handler of a controller's interrupt is placed.
 FarPtr BiosFloppyHandler(int controller);
 
-// At a hand-over, while code other than the BIOS's is on a controller's
-// interrupt and at most every 20 ms: a unit whose disk went in or out
-// raises that controller's interrupt, with its status port reading idle.
-void WatchDiskChanges();
+// At every poll, while code other than the BIOS's is on a controller's
+// interrupt: a unit whose disk went in or out raises that controller's
+// interrupt, with its status port reading idle. True when one was raised.
+bool WatchDiskChanges();
 
 }  // namespace pc98

@@ -48,7 +48,7 @@ class FloppyControllers : public ::testing::Test {
     for (int c = 0; c < 2; ++c)
       for (int u = 0; u < 4; ++u) SetDiskSensor(c, u, [this, c, u] { return disks[c][u]; });
   }
-  void TearDown() override { SetHandOverWatch(nullptr); }
+  void TearDown() override { SetPollWatch(nullptr); }
 
   void InstallHandlers() {
     previous = {VectorAt(kFirstFdcInterrupt), VectorAt(kSecondFdcInterrupt)};
@@ -119,7 +119,7 @@ TEST_F(FloppyControllers, TheBiosHandlersAreOnBothInterrupts) {
   EXPECT_EQ(BiosFloppyHandler(0).segment, kBiosCodeSegment);
 }
 
-TEST_F(FloppyControllers, ADiskChangeRaisesItsControllersInterruptAtAHandOver) {
+TEST_F(FloppyControllers, ADiskChangeRaisesItsControllersInterruptAtAPoll) {
   struct Case {
     int controller;
     int unit;
@@ -131,22 +131,34 @@ TEST_F(FloppyControllers, ADiskChangeRaisesItsControllersInterruptAtAHandOver) {
     SetDiskSensor(0, 2, [this] { return disks[0][2]; });
     InstallHandlers();
     disks[c.controller][c.unit] = c.disk;
-    HandOver();
+    uint16_t key;
+    EXPECT_FALSE(PollKey(key));  // the turn went to the interrupt
     ASSERT_EQ(seen.size(), 1u) << c.controller << "/" << c.unit;
     EXPECT_EQ(seen[0].interrupt, c.controller == 0 ? kFirstFdcInterrupt : kSecondFdcInterrupt);
     EXPECT_EQ(seen[0].status & 0x1F, 0);  // idle: as a disk change reads
   }
 }
 
+TEST_F(FloppyControllers, EveryChangeRaisesAtTheNextTurnAndOnlyOnce) {
+  InstallHandlers();
+  // However quickly the turns follow one another.
+  for (bool disk : {true, false, true}) {
+    disks[0][1] = disk;
+    EXPECT_TRUE(WatchTurn()) << disk;
+    EXPECT_FALSE(WatchTurn()) << disk;
+  }
+  EXPECT_EQ(seen.size(), 3u);
+}
+
 TEST_F(FloppyControllers, NoInterruptWithoutAChangeOrWithOnlyTheBiosOnIt) {
   InstallHandlers();
-  HandOver();
+  EXPECT_FALSE(WatchTurn());
   EXPECT_TRUE(seen.empty());  // nothing changed
 
   SetUp();  // the BIOS's handlers only
   DisableInterrupts();
   disks[0][0] = true;
-  HandOver();
+  EXPECT_FALSE(WatchTurn());
   // A raised interrupt would wait for STI and then reach these handlers.
   InstallHandlers();
   EnableInterrupts();
@@ -157,7 +169,7 @@ TEST_F(FloppyControllers, ASensedChangeIsNotReportedAgain) {
   InstallHandlers();
   disks[0][1] = true;
   EXPECT_EQ(Sense(kPorts[0], 1) & 0x20, 0x20);
-  HandOver();
+  EXPECT_FALSE(WatchTurn());
   EXPECT_TRUE(seen.empty());
 }
 
@@ -165,7 +177,7 @@ TEST_F(FloppyControllers, AnInterruptRaisedWhileDisabledRunsAtEnable) {
   InstallHandlers();
   DisableInterrupts();
   disks[1][0] = true;
-  HandOver();
+  EXPECT_TRUE(WatchTurn());
   EXPECT_TRUE(seen.empty());
   EnableInterrupts();
   ASSERT_EQ(seen.size(), 1u);

@@ -17,7 +17,7 @@ constexpr uint8_t kSlots = 16;
 struct Hooks {
   KeyWaitHook wait;
   NoMoreKeysHook noMoreKeys;
-  HandOverWatch watch;
+  PollWatch watch;
   uint8_t lastScan = 0;
 };
 
@@ -35,13 +35,17 @@ uint16_t Advance(uint16_t pointer) {
 
 bool HandOver() {
   Hooks& h = TheHooks();
-  if (h.watch) h.watch();
   if (h.wait && h.wait()) return true;
   if (h.noMoreKeys) h.noMoreKeys();
   return false;
 }
 
-void SetHandOverWatch(HandOverWatch watch) { TheHooks().watch = std::move(watch); }
+bool WatchTurn() {
+  Hooks& h = TheHooks();
+  return h.watch && h.watch();
+}
+
+void SetPollWatch(PollWatch watch) { TheHooks().watch = std::move(watch); }
 
 void ResetKeyboard() {
   PokeWord(0, kHead, kBufferStart);
@@ -96,12 +100,15 @@ bool TakeKey(uint16_t& key) {
 
 uint16_t ReadKey() {
   uint16_t key = 0;
-  while (!TakeKey(key))
+  while (!TakeKey(key)) {
+    WatchTurn();  // a wait for a key has its turns too; it goes on waiting
     if (!HandOver()) return 0;
+  }
   return key;
 }
 
 bool PollKey(uint16_t& key) {
+  if (WatchTurn()) return false;
   if (TakeKey(key)) return true;
   return HandOver() && TakeKey(key);
 }

@@ -40,14 +40,22 @@ bool TakeKey(uint16_t& key);
 // The next key word left in the buffer (DOS looking for CTRL+C).
 bool PeekKey(uint16_t& key);
 
-// An empty poll hands over to the host: the watches run (the floppy
-// controllers' disk changes), then the host presents the screen and waits
-// on its input for at most kHandOverMs. False when no key can ever come
-// (after the no-more-keys hook has had its say).
+// Every poll of the keyboard, and of the DOS console over it, is one turn
+// of the program's loop. The watch runs first in each (the floppy
+// controllers raise a disk change's interrupt); a poll in whose turn it
+// raised an interrupt answers "none", key waiting or not. On the machine
+// the loop turns many times between an interrupt and the next key, so the
+// program always has a turn to act on what the interrupt told it before
+// it reads that key. WatchTurn runs the watch; true when it raised one.
+using PollWatch = std::function<bool()>;
+void SetPollWatch(PollWatch watch);
+bool WatchTurn();
+
+// An empty poll hands over to the host, which presents the screen and
+// waits on its input for at most kHandOverMs. False when no key can ever
+// come (after the no-more-keys hook has had its say).
 constexpr int kHandOverMs = 20;
 bool HandOver();
-using HandOverWatch = std::function<void()>;
-void SetHandOverWatch(HandOverWatch watch);
 
 // Called while ReadKey or PollKey has nothing to return: the host presents
 // the screen and waits on its input for a short while, pushing keys. It

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "pc98/memory.h"
 
 namespace pc98 {
@@ -18,6 +20,7 @@ class KeyboardBios : public ::testing::Test {
   void TearDown() override {
     SetKeyWaitHook(nullptr);
     SetNoMoreKeysHook(nullptr);
+    SetPollWatch(nullptr);
   }
 };
 
@@ -65,6 +68,36 @@ TEST_F(KeyboardBios, EmptyBufferAsksTheHost) {
   EXPECT_EQ(asked, 4);
   EXPECT_FALSE(TakeKey(key));  // a plain take never asks
   EXPECT_EQ(asked, 4);
+}
+
+TEST_F(KeyboardBios, APollWhoseTurnRaisedAnInterruptAnswersNone) {
+  // The watch raises an interrupt at the polls marked true.
+  std::vector<bool> raises{true, false, true, false, false};
+  size_t turn = 0;
+  int watched = 0;
+  SetPollWatch([&] {
+    ++watched;
+    return turn < raises.size() && raises[turn++];
+  });
+  int asked = 0;
+  SetKeyWaitHook([&] {
+    ++asked;
+    return PushKey(0x3C00);  // a key at every hand-over, as a script types
+  });
+  uint16_t key = 0;
+  ASSERT_TRUE(PushKey(0x3B00));  // one typed ahead
+  EXPECT_FALSE(PollKey(key));    // it waits for the next turn
+  EXPECT_TRUE(PollKey(key));
+  EXPECT_EQ(key, 0x3B00);
+  EXPECT_EQ(asked, 0);
+  EXPECT_FALSE(PollKey(key));  // the host is not asked in that turn either
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(PollKey(key));
+  EXPECT_EQ(key, 0x3C00);
+  EXPECT_EQ(asked, 1);
+  // A wait for a key watches at every turn and goes on waiting.
+  EXPECT_EQ(ReadKey(), 0x3C00);
+  EXPECT_EQ(watched, 5);
 }
 
 TEST_F(KeyboardBios, NoMoreKeysEndsTheWait) {
