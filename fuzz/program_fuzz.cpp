@@ -133,7 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pc98::SetKeyWaitHook([&typist] { return typist.Next(); });
   pc98::SetNoMoreKeysHook([] { throw KeysRanOut{}; });
   msdos::SetProgramEndHook([] { throw BreakGotThrough{}; });
-  std::vector<std::string> args = host::ProgramArguments(options);
+  std::vector<std::string> args;
+  if (std::string refused = host::ProgramArguments(options, args); !refused.empty()) Fail(refused, keys);
   int code = -1;
   bool cutOff = false;
   try {

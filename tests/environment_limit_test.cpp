@@ -108,3 +108,23 @@ TEST(EnvironmentLimit, VariablesThatFitReachTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program argument is refused likewise: as its bytes, /Tcafé.K3 would
+// write a file named cafﾃｩ.K3 beside the user's.
+TEST(EnvironmentLimit, AnArgumentWithoutAShiftJisFormIsRefused) {
+  for (const char* arg : {"/TA:\\caf\xC3\xA9.K3", "/FA:\\\xFF.DAT"}) {
+    TempDir dir;
+    FillDrive(dir);
+    TreeFiles before = ReadTree(dir.path());
+    KxcvResult r = RunKxcv({dir.path(), {"--batch", arg}, {}, ""});
+    EXPECT_EQ(r.exitCode, 2) << arg << ": " << r.err;
+    EXPECT_EQ(r.err, std::string("kxcv: the argument ") + arg +
+                         " has a character with no Shift-JIS form (or bytes that are not UTF-8), "
+                         "so the program cannot be given it\n");
+    EXPECT_EQ(Changes(before, ReadTree(dir.path())), "") << arg;
+  }
+}
+
+}  // namespace

@@ -83,8 +83,8 @@ TEST(StartupDump, CommandLine) {
   ExpectValues(Dump(dir, {"/T" + std::string(300, 'n')}), {{"OutputNames[1]", "A:\\KXmadd.K3"}});
   // A name typed in Japanese reaches the program as Shift-JIS and comes back.
   ExpectValues(Dump(dir, {"/F住所.CSV"}), {{"InputNames[1]", "住所.CSV"}});
-  // Bytes that are not UTF-8 name no host file; shown as replacement characters.
-  ExpectValues(Dump(dir, {"/F\xFF\xFE"}), {{"InputNames[1]", "\xEF\xBF\xBD\xEF\xBF\xBD"}});
+  // Bytes that are not UTF-8 are no name the program can be given.
+  EXPECT_EQ(Dump(dir, {"/F\xFF\xFE"}).exitCode, 2);
   // A lone "--" ends the host options: what follows is the program's.
   ExpectValues(Dump(dir, {"--", "--M0", "/M0"}), {{"Mode", "0"}});
 }

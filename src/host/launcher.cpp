@@ -111,7 +111,12 @@ int RunLauncher(int argc, char** argv, char** environment, const HostParts& part
     Complain(error);
     return kExitHostError;
   }
-  std::vector<std::string> args = ProgramArguments(options);
+  std::vector<std::string> args;
+  error = ProgramArguments(options, args);
+  if (!error.empty()) {
+    Complain(error);
+    return kExitHostError;
+  }
   SoundLog soundLog;
   if (!options.soundLog.empty() && !options.dumpStartup) {
     error = soundLog.Open(options.soundLog, started);

@@ -71,10 +71,16 @@ std::string BootMachine(const Options& options, const char* argv0, char** enviro
   return {};
 }
 
-std::vector<std::string> ProgramArguments(const Options& options) {
-  std::vector<std::string> args;
-  for (const std::string& a : options.programArgs) args.push_back(ToSjisOrBytes(a));
-  return args;
+std::string ProgramArguments(const Options& options, std::vector<std::string>& args) {
+  args.clear();
+  for (const std::string& a : options.programArgs) {
+    std::optional<std::string> sjis = pc98::Utf8ToSjis(a);
+    if (!sjis)
+      return "the argument " + a +
+             " has a character with no Shift-JIS form (or bytes that are not UTF-8), so the program cannot be given it";
+    args.push_back(std::move(*sjis));
+  }
+  return {};
 }
 
 }  // namespace host

@@ -14,9 +14,11 @@ namespace host {
 // the block cannot give it to the program as it is; empty when all is well.
 std::string BootMachine(const Options& options, const char* argv0, char** environment);
 
-// The program's arguments in Shift-JIS; an argument that does not convert
-// is passed as its bytes, so that it names no file.
-std::vector<std::string> ProgramArguments(const Options& options);
+// The program's arguments in Shift-JIS, into `args`. An argument that does
+// not convert is refused (the error text; empty when all is well): passed
+// as its bytes it would name some other file (UTF-8's bytes of "é" are
+// the half-width katakana "ﾃｩ").
+std::string ProgramArguments(const Options& options, std::vector<std::string>& args);
 
 // UTF-8 to Shift-JIS where it converts, else the bytes unchanged.
 std::string ToSjisOrBytes(const std::string& utf8);
