@@ -17,7 +17,7 @@
 #include "app/app_state.h"
 #include "app/main_screen.h"
 #include "app/record_preview.h"
-#include "host/compositor.h"
+#include "host/picture/compositor.h"
 #include "host/snapshots/snapshots.h"
 #include "host/terminal/cell_symbols.h"
 #include "host/terminal/pixel_painter.h"

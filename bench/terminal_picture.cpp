@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "host/compositor.h"
+#include "host/picture/compositor.h"
 #include "host/snapshots/snapshots.h"
 #include "host/terminal/program_screens.h"
 #include "host/terminal/symbol_raster.h"

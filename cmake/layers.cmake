@@ -30,13 +30,22 @@ function(kxcv_layer_roots layer out)
   endif()
 endfunction()
 
-# kxcv_library(NAME LAYER layer [DEPS libs...] [PACKAGES imported-targets...])
-# One static library per source folder: every *.cpp but the *_test.cpp files.
-# The folder's *_test.cpp files become the test program NAME_tests.
+# kxcv_library(NAME LAYER layer [DEPS libs...] [PACKAGES imported-targets...]
+#              [FOLDERS subfolders...])
+# One static library per source folder: every *.cpp but the *_test.cpp files,
+# with those of the FOLDERS named (folders that group a library's files for
+# the reader and need no outside library of their own). The *_test.cpp files
+# become the test program NAME_tests.
 function(kxcv_library name)
-  cmake_parse_arguments(ARG "" "LAYER" "DEPS;PACKAGES" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  cmake_parse_arguments(ARG "" "LAYER" "DEPS;PACKAGES;FOLDERS" ${ARGN})
+  set(sources)
+  set(tests)
+  foreach(folder . ${ARG_FOLDERS})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+    file(GLOB found_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
+    list(APPEND sources ${found})
+    list(APPEND tests ${found_tests})
+  endforeach()
   if(tests)
     list(REMOVE_ITEM sources ${tests})
   endif()

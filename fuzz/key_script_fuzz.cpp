@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/key_script.h"
+#include "host/keys/key_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view script(reinterpret_cast<const char*>(data), size);

@@ -25,10 +25,10 @@
 
 #include "app/app_state.h"
 #include "app/program_entry.h"
-#include "host/key_script.h"
+#include "host/keys/key_script.h"
 #include "host/machine_setup.h"
 #include "host/options.h"
-#include "host/script_feeder.h"
+#include "host/keys/script_feeder.h"
 #include "input/drive_monitor.h"
 #include "msdos/files.h"
 #include "msdos/interrupt_vectors.h"

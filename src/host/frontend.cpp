@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "host/file_failures.h"
-#include "host/sound_log.h"
+#include "host/sound/sound_log.h"
 #include "msdos/interrupt_vectors.h"
 #include "pc98/busy.h"
 #include "pc98/keyboard_bios.h"

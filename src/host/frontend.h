@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/buzzer_sound.h"
-#include "host/key_script.h"
+#include "host/sound/buzzer_sound.h"
+#include "host/keys/key_script.h"
 #include "host/options.h"
 
 namespace host {

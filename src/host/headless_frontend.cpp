@@ -1,5 +1,5 @@
 #include "host/frontend.h"
-#include "host/script_feeder.h"
+#include "host/keys/script_feeder.h"
 
 namespace host {
 namespace {

@@ -12,10 +12,10 @@
 #include "host/file_failures.h"
 #include "host/font_preload.h"
 #include "host/frontend.h"
-#include "host/key_sources.h"
+#include "host/keys/key_sources.h"
 #include "host/machine_setup.h"
 #include "host/options.h"
-#include "host/sound_log.h"
+#include "host/sound/sound_log.h"
 #include "msdos/failure_record.h"
 #include "pc98/font.h"
 

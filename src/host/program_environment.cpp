@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "host/key_script.h"
+#include "host/keys/key_script.h"
 #include "host/machine_setup.h"
 #include "pc98/charset.h"
 

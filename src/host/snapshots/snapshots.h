@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "host/compositor.h"
-#include "host/key_script.h"
+#include "host/picture/compositor.h"
+#include "host/keys/key_script.h"
 
 namespace host {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/compositor.h"
+#include "host/picture/compositor.h"
 
 namespace host {
 

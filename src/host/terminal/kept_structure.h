@@ -9,7 +9,7 @@
 // the same way against the rendered cell's own main colour.
 #pragma once
 
-#include "host/compositor.h"
+#include "host/picture/compositor.h"
 
 namespace host {
 

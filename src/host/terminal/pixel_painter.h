@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "host/compositor.h"
+#include "host/picture/compositor.h"
 
 namespace host {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/compositor.h"
+#include "host/picture/compositor.h"
 #include "pc98/font.h"
 
 namespace host {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/compositor.h"
+#include "host/picture/compositor.h"
 
 namespace host {
 

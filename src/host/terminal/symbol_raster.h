@@ -4,7 +4,7 @@
 // image.
 #pragma once
 
-#include "host/compositor.h"
+#include "host/picture/compositor.h"
 #include "host/terminal/terminal_frame.h"
 
 namespace host {

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/compositor.h"
+#include "host/picture/compositor.h"
 #include "host/terminal/terminal_colours.h"
 #include "host/terminal/cell_symbols.h"
 #include "host/terminal/plane_glyphs.h"

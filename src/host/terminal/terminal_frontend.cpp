@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
-#include "host/compositor.h"
-#include "host/script_feeder.h"
-#include "host/shown_state.h"
+#include "host/picture/compositor.h"
+#include "host/keys/script_feeder.h"
+#include "host/picture/shown_state.h"
 #include "host/terminal/cell_symbols.h"
 #include "host/terminal/plane_glyphs.h"
 #include "host/terminal/terminal_caps.h"

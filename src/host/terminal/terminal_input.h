@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/key_queue.h"
+#include "host/keys/key_queue.h"
 #include "host/terminal/terminal_keys.h"
 
 namespace host {

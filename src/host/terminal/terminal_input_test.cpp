@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/keyboard_layout.h"
+#include "host/keys/keyboard_layout.h"
 #include "msdos/console.h"
 #include "pc98/display.h"
 #include "pc98/keyboard_bios.h"

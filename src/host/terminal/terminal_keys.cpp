@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "host/keyboard_layout.h"
+#include "host/keys/keyboard_layout.h"
 #include "pc98/text_cell.h"
 
 namespace host {

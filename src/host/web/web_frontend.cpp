@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host/compositor.h"
-#include "host/script_feeder.h"
-#include "host/shown_state.h"
+#include "host/picture/compositor.h"
+#include "host/keys/script_feeder.h"
+#include "host/picture/shown_state.h"
 #include "pc98/display.h"
 #include "pc98/keyboard_bios.h"
 #include "pc98/memory.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "host/frontend.h"
-#include "host/live_keys.h"
+#include "host/keys/live_keys.h"
 
 namespace host {
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/buzzer_wave.h"
+#include "host/sound/buzzer_wave.h"
 #include "host/window/audio_library_logs.h"
 
 namespace host {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "host/buzzer_sound.h"
+#include "host/sound/buzzer_sound.h"
 
 namespace host {
 

@@ -13,12 +13,12 @@
 #include <cstring>
 #include <string_view>
 
-#include "host/compositor.h"
+#include "host/picture/compositor.h"
 #include "host/file_failures.h"
-#include "host/key_queue.h"
-#include "host/key_script.h"
-#include "host/script_feeder.h"
-#include "host/shown_state.h"
+#include "host/keys/key_queue.h"
+#include "host/keys/key_script.h"
+#include "host/keys/script_feeder.h"
+#include "host/picture/shown_state.h"
 #include "host/window/window_keys.h"
 #include "host/window/window_picture.h"
 #include "host/window/window_scale.h"

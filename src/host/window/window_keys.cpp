@@ -1,7 +1,7 @@
 #include "host/window/window_keys.h"
 
-#include "host/key_script.h"
-#include "host/keyboard_layout.h"
+#include "host/keys/key_script.h"
+#include "host/keys/keyboard_layout.h"
 
 namespace host {
 namespace {

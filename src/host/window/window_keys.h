@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/typed_key.h"
+#include "host/keys/typed_key.h"
 
 namespace host {
 

@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-#include "host/compositor.h"
+#include "host/picture/compositor.h"
 #include "host/window/window_scale.h"
 
 namespace host {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/compositor.h"
+#include "host/picture/compositor.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/key_sources.h"
+#include "host/keys/key_sources.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
-#include "host/typed_key.h"
+#include "host/keys/typed_key.h"
 
 #include <optional>
 
-#include "host/keyboard_layout.h"
+#include "host/keys/keyboard_layout.h"
 #include "msdos/console.h"
 #include "pc98/charset.h"
 #include "pc98/keyboard_bios.h"

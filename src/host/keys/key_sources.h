@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/key_script.h"
+#include "host/keys/key_script.h"
 #include "host/options.h"
 
 namespace host {

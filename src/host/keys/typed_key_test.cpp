@@ -1,8 +1,8 @@
-#include "host/typed_key.h"
+#include "host/keys/typed_key.h"
 
 #include <gtest/gtest.h>
 
-#include "host/key_queue.h"
+#include "host/keys/key_queue.h"
 #include "msdos/console.h"
 #include "pc98/display.h"
 #include "pc98/keyboard_bios.h"

@@ -1,10 +1,10 @@
-#include "host/key_script.h"
+#include "host/keys/key_script.h"
 
 #include <array>
 #include <cctype>
 #include <optional>
 
-#include "host/keyboard_layout.h"
+#include "host/keys/keyboard_layout.h"
 #include "pc98/charset.h"
 
 namespace host {

@@ -1,4 +1,4 @@
-#include "host/key_queue.h"
+#include "host/keys/key_queue.h"
 
 namespace host {
 

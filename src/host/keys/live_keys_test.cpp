@@ -1,4 +1,4 @@
-#include "host/live_keys.h"
+#include "host/keys/live_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/sound_log.h"
+#include "host/sound/sound_log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/shown_state.h"
+#include "host/picture/shown_state.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "host/keyboard_layout.h"
+#include "host/keys/keyboard_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <deque>
 #include <string_view>
 
-#include "host/script_feeder.h"
+#include "host/keys/script_feeder.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/script_feeder.h"
+#include "host/keys/script_feeder.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <deque>
 
-#include "host/typed_key.h"
+#include "host/keys/typed_key.h"
 
 namespace host {
 

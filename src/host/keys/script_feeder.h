@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "host/key_script.h"
+#include "host/keys/key_script.h"
 
 namespace host {
 

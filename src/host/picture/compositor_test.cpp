@@ -1,4 +1,4 @@
-#include "host/compositor.h"
+#include "host/picture/compositor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/buzzer_wave.h"
+#include "host/sound/buzzer_wave.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/sound_log.h"
+#include "host/sound/sound_log.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/key_script.h"
+#include "host/keys/key_script.h"
 
 namespace host {
 namespace {
