@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < text.size();) {
       size_t length = host::Utf8CharLength(text.substr(i));
       if (length == 0 || length > text.size() - i) std::abort();
-      host::TextKey key;
-      if (!host::TypeCharacter(text.substr(i, length), key)) std::abort();
+      if (!host::TypeCharacter(text.substr(i, length))) std::abort();
       i += length;
     }
   }

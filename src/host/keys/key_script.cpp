@@ -87,8 +87,7 @@ std::string CheckText(std::string_view text) {
       return "the text has the control character " + Printable(one) + " (only spaces and printable characters)";
     if (b >= 0x80 && length == 1) return "the text has the byte " + Printable(one) + ", which is not UTF-8";
     if (!convertible) {
-      TextKey key;
-      if (!TypeCharacter(one, key)) return "the text has " + Printable(one) + ", which has no Shift-JIS form";
+      if (!TypeCharacter(one)) return "the text has " + Printable(one) + ", which has no Shift-JIS form";
     }
     i += length;
   }
@@ -154,26 +153,10 @@ size_t Utf8CharLength(std::string_view text) {
   return length;
 }
 
-bool TypeCharacter(std::string_view utf8, TextKey& key) {
-  key = TextKey{};
-  uint8_t first = static_cast<uint8_t>(utf8.empty() ? 0 : utf8[0]);
-  if (utf8.size() == 1) {
-    std::optional<KeyStroke> stroke = AsciiKey(first);
-    if (!stroke) return false;
-    key = {true, stroke->word, stroke->shift, {}};
-    return true;
-  }
-  std::optional<std::string> sjis = pc98::Utf8ToSjis(utf8);
-  if (!sjis || sjis->empty()) return false;
-  if (sjis->size() == 1) {
-    uint8_t b = static_cast<uint8_t>((*sjis)[0]);
-    std::optional<KeyStroke> stroke = b >= 0xA1 && b <= 0xDF ? KanaKey(b) : AsciiKey(b);
-    if (!stroke) return false;
-    key = {true, stroke->word, stroke->shift, {}};
-    return true;
-  }
-  key.sjis = *sjis;
-  return true;
+std::optional<TypedKey> TypeCharacter(std::string_view utf8) {
+  TypedKey key = CharacterKey(utf8);
+  if (key.bell || (key.words.empty() && key.consoleText.size() == 1)) return std::nullopt;
+  return key;
 }
 
 std::string Printable(std::string_view text, size_t limit) {

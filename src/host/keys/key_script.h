@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/keys/typed_key.h"
 
 namespace host {
 
@@ -38,17 +41,11 @@ struct KeyScript {
 // token cut); empty when the script is good.
 std::string ParseKeyScript(std::string_view script, KeyScript& out);
 
-// How one character of a "text" token is typed: a key (ASCII on its key,
-// half-width katakana on the kana keyboard) or the input front end's
-// Shift-JIS text; false for a character that cannot be typed. `utf8`
-// holds the one character.
-struct TextKey {
-  bool isKey = false;
-  uint16_t word = 0;
-  bool shift = false;
-  std::string sjis;
-};
-bool TypeCharacter(std::string_view utf8, TextKey& key);
+// How one character of a "text" token is typed (`utf8` holds the one
+// character): as a character from the desktop is (CharacterKey), and
+// nothing for one that cannot be typed: without a Shift-JIS form, or a
+// single byte the keyboard has no key for (a control character).
+std::optional<TypedKey> TypeCharacter(std::string_view utf8);
 // The length of the UTF-8 character that starts `text` (1 for a byte that
 // starts none).
 size_t Utf8CharLength(std::string_view text);

@@ -26,10 +26,10 @@ Typed TypedBy(const KeyScript& s) {
     std::string_view text = s.Text(step);
     for (size_t i = 0; i < text.size();) {
       size_t length = Utf8CharLength(text.substr(i));
-      TextKey key;
-      EXPECT_TRUE(TypeCharacter(text.substr(i, length), key));
-      if (key.isKey) out.words.push_back(key.word);
-      out.frontEnd += key.sjis;
+      std::optional<TypedKey> key = TypeCharacter(text.substr(i, length));
+      EXPECT_TRUE(key);
+      if (key) out.words.insert(out.words.end(), key->words.begin(), key->words.end());
+      if (key) out.frontEnd += key->consoleText;
       i += length;
     }
   }
@@ -83,11 +83,12 @@ TEST(KeyScript, ShiftHeldForShiftTokensAndShiftedCharacters) {
   ASSERT_EQ(s.steps.size(), 4u);
   EXPECT_TRUE(s.steps[0].shift);
   EXPECT_FALSE(s.steps[1].shift);
-  TextKey key;
-  ASSERT_TRUE(TypeCharacter(s.Text(s.steps[2]), key));
-  EXPECT_TRUE(key.shift);
-  ASSERT_TRUE(TypeCharacter(s.Text(s.steps[3]), key));
-  EXPECT_FALSE(key.shift);
+  std::optional<TypedKey> key = TypeCharacter(s.Text(s.steps[2]));
+  ASSERT_TRUE(key);
+  EXPECT_TRUE(key->shift);
+  key = TypeCharacter(s.Text(s.steps[3]));
+  ASSERT_TRUE(key);
+  EXPECT_FALSE(key->shift);
 }
 
 TEST(KeyScript, Snapshots) {

@@ -5,7 +5,6 @@
 
 #include "host/file_failures.h"
 #include "host/frontend.h"
-#include "msdos/console.h"
 #include "pc98/keyboard_bios.h"
 
 namespace host {
@@ -32,15 +31,9 @@ ScriptFeeder::Result ScriptFeeder::Feed() {
       ++next_;
       textPos_ = 0;
     }
-    TextKey key;
-    if (!TypeCharacter(text.substr(0, length), key)) continue;  // checked when parsed
-    if (key.isKey) {
-      pc98::SetShiftHeld(key.shift);
-      pc98::PushKey(key.word);
-    } else {
-      pc98::SetShiftHeld(false);
-      msdos::TypeConsoleText(key.sjis);
-    }
+    std::optional<TypedKey> key = TypeCharacter(text.substr(0, length));
+    if (!key) continue;  // checked when parsed
+    TypeKey(*key);
     return Result::Typed;
   }
   return Result::Done;
