@@ -28,6 +28,7 @@
 
   let kx = null;                    // the running module
   let started = false;
+  let run = null;                   // this run's kxcv: lines and written files
 
   function signature(st) { return st.ino + ':' + st.size + ':' + st.mtime.getTime(); }
 
@@ -54,6 +55,7 @@
       drive.set(name, kx.FS.readFile('/A/' + name));
       written.add(name);
       changed.push(name);
+      if (run) run.written.add(name);
     }
     for (const name of seen.keys()) {
       if (now.has(name)) continue;
@@ -185,19 +187,56 @@
     fit();
   }
 
+  // Why the module cannot run here, in words, in the screen's place.
+  function cannotRun(words) {
+    started = false;
+    test.cannotRun = words;
+    statusLine.textContent = words;
+    const welcome = $('welcome');
+    welcome.replaceChildren(Object.assign(document.createElement('p'), { className: 'problem', textContent: words }));
+    welcome.hidden = false;
+    document.body.classList.remove('running');
+    fit();
+  }
+
+  const fromFile = location.protocol === 'file:';
+  const oneFile = !document.querySelector('script[src]');
+  const NOT_FROM_FILE = 'This browser does not load kxcv.wasm beside a page opened from a file. ' +
+    'Open kxcv.html instead (the whole page in one file, built beside index.html), ' +
+    'or serve this folder (scripts/web) and open its address.';
+
+  const nameIs = (name) => [...drive.keys()].some((n) => n.toLowerCase() === name.toLowerCase());
+
+  // The direction, from what the user gave: the program's default (address
+  // data to CSV) unless there is a CSV and no address data, which the
+  // user can only mean to convert the other way.
+  function programArguments() {
+    return !nameIs('KXmadd.DAT') && nameIs('KXmadd.K3') ? ['/M0'] : [];
+  }
+
   async function start() {
     started = true;
     $('exit').hidden = true;
     log.hidden = true;
     log.textContent = '';
+    $('welcome').hidden = true;
+    document.body.classList.add('running');
+    document.body.classList.remove('ended');
     fit();
     if (typeof window.createKxcv !== 'function') {
-      statusLine.textContent = 'kxcv.js did not load: serve the page from the build (scripts/web).';
+      cannotRun(fromFile ? NOT_FROM_FILE : 'kxcv.js did not load: serve the page from the build (scripts/web).');
       return;
     }
-    statusLine.textContent = 'kxcv runs with the default names, drive A: holding your ' + drive.size +
-      ' file' + (drive.size === 1 ? '' : 's') + '; click the screen and type as on a PC-9801.';
-    const module = await window.createKxcv({
+    const args = programArguments();
+    statusLine.textContent = (args.length ? 'CSV to address data (KXmadd.K3 to KXmadd.DAT)'
+                                          : 'Address data to CSV (KXmadd.DAT to KXmadd.K3)') +
+      ': RETURN and y convert, y again ends. Drive A: holds your ' + drive.size +
+      ' file' + (drive.size === 1 ? '' : 's') + '.';
+    run = { lines: [], written: new Set() };
+    const thisRun = run;
+    let module;
+    try {
+      module = await window.createKxcv({
       onFrame(rgba) {
         picture.data.set(rgba);
         context.putImageData(picture, 0, 0);
@@ -214,21 +253,60 @@
         test.running = false;
         test.exits.push(code);
         buzzer(false);
-        $('exit-text').textContent = code === 255 ? 'kxcv has ended.' : 'kxcv stopped (code ' + code + ').';
-        statusLine.textContent = 'kxcv has ended: the files of drive A: are in the list, to download.';
-        $('exit').hidden = false;
-        fit();
+        ended(thisRun, code);
       },
       print(line) { console.log(line); },
-      printErr(line) { console.warn(line); report(line); },
+      // The program's own lines are kxcv: lines; the runtime's notes (a
+      // .wasm served with another type than application/wasm, which it
+      // then loads another way) stay in the console.
+      printErr(line) {
+        console.warn(line);
+        if (/^kxcv: /.test(line)) {
+          thisRun.lines.push(line);
+          report(line);
+        }
+      },
     });
+    } catch (e) {
+      console.error(e);
+      cannotRun(fromFile && !oneFile ? NOT_FROM_FILE : 'kxcv could not start in this browser: ' + e.message);
+      return;
+    }
     kx = test.module = module;
     seen = new Map();
     for (const [name, bytes] of drive) putIntoA(name, bytes);
     test.running = true;
     field.focus();
-    kx.callMain([]);
+    kx.callMain(args);
   }
+
+  // The end, in words: which files this run wrote, or that it wrote
+  // nothing, with the program's reasons above.
+  function ended(thisRun, code) {
+    const made = [...thisRun.written].filter((n) => drive.has(n)).sort((a, b) => backup(a) - backup(b) || (a < b ? -1 : 1));
+    const exit = $('exit');
+    let words;
+    if (made.length) {
+      const list = made.map((n) => n + ' (' + byteCount.format(drive.get(n).length) + ' bytes)');
+      words = 'Done: kxcv wrote ' + list.join(', ') + '. Download ' + (made.length === 1 ? 'it' : 'them') +
+        ' from the list of drive A:.';
+      if (thisRun.lines.length) words += ' It also reported the lines above.';
+    } else if (thisRun.lines.length) {
+      words = 'The conversion failed: nothing was written (the reason is above).';
+    } else {
+      words = 'kxcv has ended without writing a file.';
+    }
+    if (code !== 255) words += ' (kxcv stopped with code ' + code + '.)';
+    exit.className = made.length && !thisRun.lines.length ? 'ok' : made.length ? 'mixed' : 'failed';
+    $('exit-text').textContent = words;
+    statusLine.textContent = 'kxcv has ended. ' + (made.length ? 'Its files are in the list, to download.' : 'Nothing was written.');
+    exit.hidden = false;
+    document.body.classList.add('ended');
+    document.body.classList.remove('running');
+    fit();
+  }
+
+  function backup(name) { return /\.bak$/i.test(name) ? 1 : 0; }
 
   // ---- Keys ----
   // Keys are typed as key-script tokens; the module queues them and hands
@@ -310,15 +388,42 @@
     if (e.inputType !== 'insertCompositionText') field.value = '';
   });
 
+  // Keys meant for the program reach it whatever part of the page was
+  // clicked last (a Download link, a button), and the field takes the focus
+  // back; only a real text field keeps its keys.
+  function takesText(element) {
+    if (!element || element === field) return false;
+    if (element.isContentEditable) return true;
+    if (element.tagName === 'TEXTAREA' || element.tagName === 'SELECT') return true;
+    return element.tagName === 'INPUT' &&
+      !/^(button|submit|reset|checkbox|radio|file|range|color|image)$/.test(element.type);
+  }
+  window.addEventListener('keydown', (e) => {
+    if (e.target === field || takesText(e.target) || !test.running) return;
+    if (e.isComposing || e.keyCode === 229) return;
+    const token = keyToken(e);
+    if (!token) return;
+    e.preventDefault();
+    wakeAudio();
+    field.focus();
+    type(token);
+  });
+
   // The field keeps the focus, so that keys and the input method reach it.
   field.addEventListener('focus', () => screenBox.classList.add('focused'));
   field.addEventListener('blur', () => screenBox.classList.remove('focused'));
   screenBox.addEventListener('mousedown', (e) => { e.preventDefault(); field.focus(); wakeAudio(); });
   window.addEventListener('focus', () => field.focus());
 
-  for (const button of document.querySelectorAll('#pc98-keys button')) {
+  // A key button keeps the focus where it was: on a phone, a focus on the
+  // field would open the on-screen keyboard at every tap.
+  for (const button of document.querySelectorAll('#pc98-keys button, #touch-keys button')) {
     button.addEventListener('mousedown', (e) => e.preventDefault());
-    button.addEventListener('click', () => { wakeAudio(); type(button.dataset.key); field.focus(); });
+    button.addEventListener('click', (e) => {
+      wakeAudio();
+      type(button.dataset.key);
+      if (document.activeElement === button) field.focus();
+    });
   }
 
   // ---- The buzzer ----
@@ -368,9 +473,17 @@
 
   // ---- The screen's size ----
   // The largest whole number of device pixels per PC-9801 pixel that fits
-  // beside the drive's list and above the key row.
+  // beside the drive's list and above the key row. On a narrow screen the
+  // page is one column and the screen takes its whole width instead, at
+  // whatever scale that is (the style keeps the pixels hard-edged).
   const machine = $('machine');
+  const narrow = window.matchMedia('(max-width: 700px)');
   function fit() {
+    if (narrow.matches) {
+      canvas.style.width = canvas.style.height = '';
+      $('welcome').style.minHeight = '';
+      return;
+    }
     const ratio = window.devicePixelRatio || 1;
     let height = machine.clientHeight;
     for (const part of machine.children) {
@@ -379,7 +492,9 @@
     const scale = Math.max(1, Math.floor(Math.min(machine.clientWidth * ratio / W, height * ratio / H)));
     canvas.style.width = (W * scale / ratio) + 'px';
     canvas.style.height = (H * scale / ratio) + 'px';
+    $('welcome').style.minHeight = canvas.style.height;
   }
+  narrow.addEventListener('change', fit);
   new ResizeObserver(fit).observe(machine);
   window.addEventListener('resize', fit);
   fit();
@@ -404,5 +519,6 @@
   }
   $('again').addEventListener('click', () => start());
 
+  if (typeof window.createKxcv !== 'function' && fromFile) cannotRun(NOT_FROM_FILE);
   field.focus();
 })();
