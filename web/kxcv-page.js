@@ -106,6 +106,15 @@
     return link.url;
   }
 
+  function downloadLink(name, text) {
+    const download = document.createElement('a');
+    download.href = '#';
+    download.download = name;
+    download.textContent = typeof text === 'string' ? text : 'Download ' + name;
+    download.addEventListener('click', () => { download.href = downloadUrl(name); });
+    return download;
+  }
+
   function showFiles() {
     for (const [name, link] of links) {
       if (drive.get(name) !== link.bytes) { URL.revokeObjectURL(link.url); links.delete(name); }
@@ -119,12 +128,7 @@
       const size = document.createElement('span');
       size.className = 'size';
       size.textContent = byteCount.format(drive.get(name).length) + ' bytes';
-      const download = document.createElement('a');
-      download.href = '#';
-      download.download = name;
-      download.textContent = 'Download';
-      download.addEventListener('click', () => { download.href = downloadUrl(name); });
-      item.append(label, size, download);
+      item.append(label, size, downloadLink(name, 'Download'));
       return item;
     }));
   }
@@ -276,7 +280,7 @@
     seen = new Map();
     for (const [name, bytes] of drive) putIntoA(name, bytes);
     test.running = true;
-    field.focus();
+    focusField();
     kx.callMain(args);
   }
 
@@ -299,6 +303,8 @@
     if (code !== 255) words += ' (kxcv stopped with code ' + code + '.)';
     exit.className = made.length && !thisRun.lines.length ? 'ok' : made.length ? 'mixed' : 'failed';
     $('exit-text').textContent = words;
+    // The written files' downloads at hand too (the list may be far below on a phone).
+    $('exit-files').replaceChildren(...made.filter((n) => !backup(n)).map(downloadLink));
     statusLine.textContent = 'kxcv has ended. ' + (made.length ? 'Its files are in the list, to download.' : 'Nothing was written.');
     exit.hidden = false;
     document.body.classList.add('ended');
@@ -388,6 +394,13 @@
     if (e.inputType !== 'insertCompositionText') field.value = '';
   });
 
+  // The field takes the focus by itself only after a mouse or a keyboard:
+  // after a finger, it would open the on-screen keyboard over the screen
+  // (a tap on the screen opens it, to type a name).
+  let touched = window.matchMedia('(pointer: coarse)').matches;
+  document.addEventListener('pointerdown', (e) => { touched = e.pointerType === 'touch'; }, true);
+  function focusField() { if (!touched) field.focus(); }
+
   // Keys meant for the program reach it whatever part of the page was
   // clicked last (a Download link, a button), and the field takes the focus
   // back; only a real text field keeps its keys.
@@ -412,8 +425,13 @@
   // The field keeps the focus, so that keys and the input method reach it.
   field.addEventListener('focus', () => screenBox.classList.add('focused'));
   field.addEventListener('blur', () => screenBox.classList.remove('focused'));
-  screenBox.addEventListener('mousedown', (e) => { e.preventDefault(); field.focus(); wakeAudio(); });
-  window.addEventListener('focus', () => field.focus());
+  screenBox.addEventListener('mousedown', (e) => {
+    if (e.target.closest('#welcome')) return;  // its own button and words
+    e.preventDefault();
+    field.focus();
+    wakeAudio();
+  });
+  window.addEventListener('focus', () => focusField());
 
   // A key button keeps the focus where it was: on a phone, a focus on the
   // field would open the on-screen keyboard at every tap.
@@ -500,7 +518,7 @@
   fit();
 
   // ---- Choosing files ----
-  $('pick').addEventListener('change', (e) => { addFiles(e.target.files); e.target.value = ''; field.focus(); });
+  $('pick').addEventListener('change', (e) => { addFiles(e.target.files); e.target.value = ''; focusField(); });
   let dragDepth = 0;
   document.addEventListener('dragenter', (e) => { e.preventDefault(); dragDepth++; document.body.classList.add('dragging'); });
   document.addEventListener('dragleave', () => { if (--dragDepth <= 0) { dragDepth = 0; document.body.classList.remove('dragging'); } });
@@ -511,7 +529,7 @@
     document.body.classList.remove('dragging');
     wakeAudio();
     addFiles(e.dataTransfer.files);
-    field.focus();
+    focusField();
   });
   if (typeof window.showDirectoryPicker === 'function') {
     $('folder').hidden = false;
@@ -520,5 +538,5 @@
   $('again').addEventListener('click', () => start());
 
   if (typeof window.createKxcv !== 'function' && fromFile) cannotRun(NOT_FROM_FILE);
-  field.focus();
+  focusField();
 })();
