@@ -292,8 +292,7 @@
     let words;
     if (made.length) {
       const list = made.map((n) => n + ' (' + byteCount.format(drive.get(n).length) + ' bytes)');
-      words = 'Done: kxcv wrote ' + list.join(', ') + '. Download ' + (made.length === 1 ? 'it' : 'them') +
-        ' from the list of drive A:.';
+      words = 'Done: kxcv wrote ' + list.join(', ') + ', ready to download.';
       if (thisRun.lines.length) words += ' It also reported the lines above.';
     } else if (thisRun.lines.length) {
       words = 'The conversion failed: nothing was written (the reason is above).';
@@ -505,7 +504,7 @@
     const ratio = window.devicePixelRatio || 1;
     let height = machine.clientHeight;
     for (const part of machine.children) {
-      if (part !== screenBox && !part.hidden) height -= part.offsetHeight + 8;
+      if (part !== screenBox && part.offsetHeight) height -= part.offsetHeight + 8;
     }
     const scale = Math.max(1, Math.floor(Math.min(machine.clientWidth * ratio / W, height * ratio / H)));
     canvas.style.width = (W * scale / ratio) + 'px';

@@ -163,6 +163,7 @@ class Firefox:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+        self.process.stderr.close()
         self.loop.close()
         shutil.rmtree(self.profile, ignore_errors=True)
 
