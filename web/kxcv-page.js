@@ -218,7 +218,10 @@
     return !nameIs('KXmadd.DAT') && nameIs('KXmadd.K3') ? ['/M0'] : [];
   }
 
-  async function start() {
+  // again: the direction of the run before, as "Start again" repeats it
+  // (the first run's output is on the drive beside its input by then).
+  let lastArguments = [];
+  async function start(again) {
     started = true;
     $('exit').hidden = true;
     log.hidden = true;
@@ -231,7 +234,8 @@
       cannotRun(fromFile ? NOT_FROM_FILE : 'kxcv.js did not load: serve the page from the build (scripts/web).');
       return;
     }
-    const args = programArguments();
+    const args = again ? lastArguments : programArguments();
+    lastArguments = args;
     statusLine.textContent = (args.length ? 'CSV to address data (KXmadd.K3 to KXmadd.DAT)'
                                           : 'Address data to CSV (KXmadd.DAT to KXmadd.K3)') +
       ': RETURN and y convert, y again ends. Drive A: holds your ' + drive.size +
@@ -534,7 +538,7 @@
     $('folder').hidden = false;
     $('folder').addEventListener('click', openFolder);
   }
-  $('again').addEventListener('click', () => start());
+  $('again').addEventListener('click', () => start(true));
 
   if (typeof window.createKxcv !== 'function' && fromFile) cannotRun(NOT_FROM_FILE);
   focusField();

@@ -157,6 +157,25 @@ class Conversion(PageTest):
         self.assertEqual(self.page.wait_for_exit(), 255)
         self.assertEqual(self.page.drive_files(), files_of(expected))
 
+    def test_start_again_keeps_the_direction_of_a_csv_given_alone(self):
+        csv, _ = address_book()
+        given = {"KXmadd.K3": csv}
+        expected = self.folder("native", given)
+        for _ in range(2):
+            self.assertEqual(native(expected, "/M0").returncode, 0)
+
+        self.page.drop(self.given(self.folder("user", given)))
+        self.page.wait_for_key_wait()
+        for run in range(2):
+            if run:
+                waits = self.page.waits()
+                self.page.js("document.getElementById('again').click()")
+                self.page.wait_for_key_wait(waits)
+            self.page.keys("RETURN y y")
+            self.page.browser.wait_for("kxcvTest.exits.length > %d" % run, 120, "the program's end")
+        self.assertEqual(self.page.js("kxcvTest.exits"), [255, 255])
+        self.assertEqual(self.page.drive_files(), files_of(expected))
+
     def test_csv_to_address_data_in_pieces_with_the_mode_command(self):
         csv, _ = address_book()
         given = {"KXmadd.K3": csv, "KXmadd.DAT": b"old data\r\n", "KXmadd.001": b"old piece\r\n"}
