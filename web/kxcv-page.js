@@ -195,9 +195,15 @@
   function cannotRun(words) {
     started = false;
     test.cannotRun = words;
-    statusLine.textContent = words;
+    statusLine.textContent = 'kxcv cannot run as this page was opened.';
     const welcome = $('welcome');
-    welcome.replaceChildren(Object.assign(document.createElement('p'), { className: 'problem', textContent: words }));
+    const problem = Object.assign(document.createElement('p'), { className: 'problem', textContent: words });
+    welcome.replaceChildren(problem);
+    if (words === NOT_FROM_FILE) {
+      const link = Object.assign(document.createElement('a'), { href: 'kxcv.html', className: 'button primary',
+                                                               textContent: 'Open kxcv.html' });
+      welcome.append(link);
+    }
     welcome.hidden = false;
     document.body.classList.remove('running');
     fit();
@@ -540,6 +546,19 @@
   }
   $('again').addEventListener('click', () => start(true));
 
-  if (typeof window.createKxcv !== 'function' && fromFile) cannotRun(NOT_FROM_FILE);
+  // Opened from a file, the served form runs only where the browser lets a
+  // page read the file beside it, as the module does: asked at once, so that
+  // the words come before the user gives a file.
+  if (fromFile && !oneFile) {
+    if (typeof window.createKxcv !== 'function') {
+      cannotRun(NOT_FROM_FILE);
+    } else {
+      const probe = new XMLHttpRequest();
+      probe.open('GET', 'kxcv.wasm');
+      probe.responseType = 'arraybuffer';
+      probe.onerror = () => { if (!test.running) cannotRun(NOT_FROM_FILE); };
+      try { probe.send(); } catch (e) { cannotRun(NOT_FROM_FILE); }
+    }
+  }
   focusField();
 })();

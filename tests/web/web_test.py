@@ -595,11 +595,24 @@ class OneFile(PageTest):
     def test_the_served_form_from_a_file_says_in_words_to_open_kxcv_html(self):
         self.page.browser.navigate("file://" + os.path.join(BUILD_WEB, "index.html"))
         self.page.browser.wait_for("typeof window.kxcvTest === 'object'")
+        # Said before a file is given, and again when one is.
+        self.page.browser.wait_for("!!kxcvTest.cannotRun", what="the page's words")
+        self.assertIn("Open kxcv.html instead", self.page.js("document.getElementById('welcome').innerText"))
+        self.page.js("kxcvTest.cannotRun = null")
         _, pieces = address_book(20)
         self.page.drop(self.given(self.folder("user", pieces)))
-        self.page.browser.wait_for("kxcvTest.cannotRun", what="the page's words")
+        self.page.browser.wait_for("!!kxcvTest.cannotRun", what="the page's words")
         self.assertIn("Open kxcv.html instead", self.page.js("document.getElementById('welcome').innerText"))
         self.assertEqual(self.page.js("document.getElementById('welcome').hidden"), False)
+        self.assertEqual(self.page.js("kxcvTest.waits"), 0)
+        # Its button opens the one file, which runs.
+        self.page.browser.events.clear()
+        self.page.click("#welcome a[href='kxcv.html']")
+        self.page.browser.wait_event("Page.loadEventFired")
+        self.assertEqual(self.page.js("location.href"), "file://" + os.path.join(BUILD_WEB, "kxcv.html"))
+        self.page.browser.wait_for("typeof window.kxcvTest === 'object'")
+        self.page.drop(self.given(os.path.join(self.temp, "user")))
+        self.page.wait_for_key_wait()
 
 
 class Phone(PageTest):
