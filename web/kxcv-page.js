@@ -509,6 +509,7 @@
     if (narrow.matches) {
       canvas.style.width = canvas.style.height = '';
       $('welcome').style.minHeight = '';
+      sharpness(canvas.clientWidth * (window.devicePixelRatio || 1) / W);
       return;
     }
     const ratio = window.devicePixelRatio || 1;
@@ -516,12 +517,24 @@
     for (const part of machine.children) {
       if (part !== screenBox && part.offsetHeight) height -= part.offsetHeight + 8;
     }
-    const scale = Math.max(1, Math.floor(Math.min(machine.clientWidth * ratio / W, height * ratio / H)));
+    // A column narrower than the screen itself (a window between a phone's
+    // and a laptop's) shrinks it to the column's width rather than spill
+    // it over the drive's list; a short window lets the page scroll.
+    const across = machine.clientWidth * ratio / W;
+    const whole = Math.floor(Math.min(across, height * ratio / H));
+    const scale = whole >= 1 ? whole : Math.min(1, across);
     canvas.style.width = (W * scale / ratio) + 'px';
     canvas.style.height = (H * scale / ratio) + 'px';
+    sharpness(scale);
     $('welcome').style.minHeight = canvas.style.height;
   }
   narrow.addEventListener('change', fit);
+
+  // Hard-edged pixels down to one device pixel each; below that a smoothed
+  // picture keeps thin lines that dropped rows and columns would lose.
+  function sharpness(devicePixels) {
+    canvas.style.imageRendering = devicePixels >= 1 || !devicePixels ? '' : 'auto';
+  }
   new ResizeObserver(fit).observe(machine);
   window.addEventListener('resize', fit);
   fit();

@@ -373,6 +373,20 @@ class Screen(PageTest):
             size = self.page.js("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
                                 " return [r.width * devicePixelRatio, r.height * devicePixelRatio]; })()")
             self.assertEqual(size, [640 * scale, 400 * scale], (width, height, ratio))
+        # Between a phone's width and a laptop's, the screen shrinks to its
+        # column, clear of the drive's list and of the page's right edge.
+        for width in (720, 900):
+            self.page.browser.send("Emulation.setDeviceMetricsOverride", width=width, height=700,
+                                   deviceScaleFactor=1, mobile=False)
+            self.page.browser.sleep(0.3)
+            screen_right, drive_left, page_width = self.page.js(
+                "[document.getElementById('screen').getBoundingClientRect().right,"
+                " document.getElementById('drive').getBoundingClientRect().left,"
+                " document.documentElement.scrollWidth]")
+            self.assertLessEqual(screen_right, drive_left, width)
+            self.assertLessEqual(page_width, width)
+            self.assertEqual(self.page.js("getComputedStyle(document.getElementById('screen')).imageRendering"),
+                             "auto")
 
 
 class Buzzer(PageTest):
