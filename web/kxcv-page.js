@@ -110,7 +110,7 @@
     const download = document.createElement('a');
     download.href = '#';
     download.download = name;
-    download.textContent = typeof text === 'string' ? text : 'Download ' + name;
+    download.textContent = text;
     download.addEventListener('click', () => { download.href = downloadUrl(name); });
     return download;
   }
@@ -251,36 +251,36 @@
     let module;
     try {
       module = await window.createKxcv({
-      onFrame(rgba) {
-        picture.data.set(rgba);
-        context.putImageData(picture, 0, 0);
-        test.frames++;
-      },
-      onWait() {
-        test.lastWait = performance.now();
-        scanDrive();
-        test.waits++;
-      },
-      onBuzzer: buzzer,
-      onExit(code) {
-        scanDrive();
-        test.running = false;
-        test.exits.push(code);
-        buzzer(false);
-        ended(thisRun, code);
-      },
-      print(line) { console.log(line); },
-      // The program's own lines are kxcv: lines; the runtime's notes (a
-      // .wasm served with another type than application/wasm, which it
-      // then loads another way) stay in the console.
-      printErr(line) {
-        console.warn(line);
-        if (/^kxcv: /.test(line)) {
-          thisRun.lines.push(line);
-          report(line);
-        }
-      },
-    });
+        onFrame(rgba) {
+          picture.data.set(rgba);
+          context.putImageData(picture, 0, 0);
+          test.frames++;
+        },
+        onWait() {
+          test.lastWait = performance.now();
+          scanDrive();
+          test.waits++;
+        },
+        onBuzzer: buzzer,
+        onExit(code) {
+          scanDrive();
+          test.running = false;
+          test.exits.push(code);
+          buzzer(false);
+          ended(thisRun, code);
+        },
+        print(line) { console.log(line); },
+        // The program's own lines are kxcv: lines; the runtime's notes (a
+        // .wasm served with another type than application/wasm, which it
+        // then loads another way) stay in the console.
+        printErr(line) {
+          console.warn(line);
+          if (/^kxcv: /.test(line)) {
+            thisRun.lines.push(line);
+            report(line);
+          }
+        },
+      });
     } catch (e) {
       console.error(e);
       cannotRun(fromFile && !oneFile ? NOT_FROM_FILE : 'kxcv could not start in this browser: ' + e.message);
@@ -297,7 +297,8 @@
   // The end, in words: which files this run wrote, or that it wrote
   // nothing, with the program's reasons above.
   function ended(thisRun, code) {
-    const made = [...thisRun.written].filter((n) => drive.has(n)).sort((a, b) => backup(a) - backup(b) || (a < b ? -1 : 1));
+    const made = [...thisRun.written].filter((n) => drive.has(n))
+      .sort((a, b) => backup(a) - backup(b) || (a < b ? -1 : 1));
     const exit = $('exit');
     let words;
     if (made.length) {
@@ -312,9 +313,10 @@
     if (code !== 255) words += ' (kxcv stopped with code ' + code + '.)';
     exit.className = made.length && !thisRun.lines.length ? 'ok' : made.length ? 'mixed' : 'failed';
     $('exit-text').textContent = words;
-    // The written files' downloads at hand too (the list may be far below on a phone).
-    $('exit-files').replaceChildren(...made.filter((n) => !backup(n)).map(downloadLink));
-    statusLine.textContent = 'kxcv has ended. ' + (made.length ? 'Its files are in the list, to download.' : 'Nothing was written.');
+    // The written files' downloads at hand (on a phone the list is far below).
+    $('exit-files').replaceChildren(...made.filter((n) => !backup(n)).map((n) => downloadLink(n, 'Download ' + n)));
+    statusLine.textContent = 'kxcv has ended. ' +
+      (made.length ? 'Its files are in the list, to download.' : 'Nothing was written.');
     exit.hidden = false;
     document.body.classList.add('ended');
     document.body.classList.remove('running');
@@ -446,7 +448,7 @@
   // field would open the on-screen keyboard at every tap.
   for (const button of document.querySelectorAll('#pc98-keys button, #touch-keys button')) {
     button.addEventListener('mousedown', (e) => e.preventDefault());
-    button.addEventListener('click', (e) => {
+    button.addEventListener('click', () => {
       wakeAudio();
       type(button.dataset.key);
       if (document.activeElement === button) field.focus();
@@ -502,7 +504,7 @@
   // The largest whole number of device pixels per PC-9801 pixel that fits
   // beside the drive's list and above the key row. On a narrow screen the
   // page is one column and the screen takes its whole width instead, at
-  // whatever scale that is (the style keeps the pixels hard-edged).
+  // whatever scale that is.
   const machine = $('machine');
   const narrow = window.matchMedia('(max-width: 700px)');
   function fit() {
