@@ -28,6 +28,7 @@
 
   let kx = null;                    // the running module
   let started = false;
+  let run = null;                   // this run's kxcv: lines and written files
 
   function signature(st) { return st.ino + ':' + st.size + ':' + st.mtime.getTime(); }
 
@@ -54,6 +55,7 @@
       drive.set(name, kx.FS.readFile('/A/' + name));
       written.add(name);
       changed.push(name);
+      if (run) run.written.add(name);
     }
     for (const name of seen.keys()) {
       if (now.has(name)) continue;
@@ -104,6 +106,15 @@
     return link.url;
   }
 
+  function downloadLink(name, text) {
+    const download = document.createElement('a');
+    download.href = '#';
+    download.download = name;
+    download.textContent = text;
+    download.addEventListener('click', () => { download.href = downloadUrl(name); });
+    return download;
+  }
+
   function showFiles() {
     for (const [name, link] of links) {
       if (drive.get(name) !== link.bytes) { URL.revokeObjectURL(link.url); links.delete(name); }
@@ -117,12 +128,7 @@
       const size = document.createElement('span');
       size.className = 'size';
       size.textContent = byteCount.format(drive.get(name).length) + ' bytes';
-      const download = document.createElement('a');
-      download.href = '#';
-      download.download = name;
-      download.textContent = 'Download';
-      download.addEventListener('click', () => { download.href = downloadUrl(name); });
-      item.append(label, size, download);
+      item.append(label, size, downloadLink(name, 'Download'));
       return item;
     }));
   }
@@ -185,50 +191,139 @@
     fit();
   }
 
-  async function start() {
+  // Why the module cannot run here, in words, in the screen's place.
+  function cannotRun(words) {
+    started = false;
+    test.cannotRun = words;
+    statusLine.textContent = 'kxcv cannot run as this page was opened.';
+    const welcome = $('welcome');
+    const problem = Object.assign(document.createElement('p'), { className: 'problem', textContent: words });
+    welcome.replaceChildren(problem);
+    if (words === NOT_FROM_FILE) {
+      const link = Object.assign(document.createElement('a'), { href: 'kxcv.html', className: 'button primary',
+                                                               textContent: 'Open kxcv.html' });
+      welcome.append(link);
+    }
+    welcome.hidden = false;
+    document.body.classList.remove('running');
+    fit();
+  }
+
+  const fromFile = location.protocol === 'file:';
+  const oneFile = !document.querySelector('script[src]');
+  const NOT_FROM_FILE = 'This browser does not load kxcv.wasm beside a page opened from a file. ' +
+    'Open kxcv.html instead (the whole page in one file, built beside index.html), ' +
+    'or serve this folder (scripts/web) and open its address.';
+
+  const nameIs = (name) => [...drive.keys()].some((n) => n.toLowerCase() === name.toLowerCase());
+
+  // The direction, from what the user gave: the program's default (address
+  // data to CSV) unless there is a CSV and no address data, which the
+  // user can only mean to convert the other way.
+  function programArguments() {
+    return !nameIs('KXmadd.DAT') && nameIs('KXmadd.K3') ? ['/M0'] : [];
+  }
+
+  // again: the direction of the run before, as "Start again" repeats it
+  // (the first run's output is on the drive beside its input by then).
+  let lastArguments = [];
+  async function start(again) {
     started = true;
     $('exit').hidden = true;
     log.hidden = true;
     log.textContent = '';
+    $('welcome').hidden = true;
+    document.body.classList.add('running');
+    document.body.classList.remove('ended');
     fit();
     if (typeof window.createKxcv !== 'function') {
-      statusLine.textContent = 'kxcv.js did not load: serve the page from the build (scripts/web).';
+      cannotRun(fromFile ? NOT_FROM_FILE : 'kxcv.js did not load: serve the page from the build (scripts/web).');
       return;
     }
-    statusLine.textContent = 'kxcv runs with the default names, drive A: holding your ' + drive.size +
-      ' file' + (drive.size === 1 ? '' : 's') + '; click the screen and type as on a PC-9801.';
-    const module = await window.createKxcv({
-      onFrame(rgba) {
-        picture.data.set(rgba);
-        context.putImageData(picture, 0, 0);
-        test.frames++;
-      },
-      onWait() {
-        test.lastWait = performance.now();
-        scanDrive();
-        test.waits++;
-      },
-      onBuzzer: buzzer,
-      onExit(code) {
-        scanDrive();
-        test.running = false;
-        test.exits.push(code);
-        buzzer(false);
-        $('exit-text').textContent = code === 255 ? 'kxcv has ended.' : 'kxcv stopped (code ' + code + ').';
-        statusLine.textContent = 'kxcv has ended: the files of drive A: are in the list, to download.';
-        $('exit').hidden = false;
-        fit();
-      },
-      print(line) { console.log(line); },
-      printErr(line) { console.warn(line); report(line); },
-    });
+    const args = again ? lastArguments : programArguments();
+    lastArguments = args;
+    statusLine.textContent = (args.length ? 'CSV to address data (KXmadd.K3 to KXmadd.DAT)'
+                                          : 'Address data to CSV (KXmadd.DAT to KXmadd.K3)') +
+      ': RETURN and y convert, y again ends. Drive A: holds your ' + drive.size +
+      ' file' + (drive.size === 1 ? '' : 's') + '.';
+    run = { lines: [], written: new Set() };
+    const thisRun = run;
+    let module;
+    try {
+      module = await window.createKxcv({
+        onFrame(rgba) {
+          picture.data.set(rgba);
+          context.putImageData(picture, 0, 0);
+          test.frames++;
+        },
+        onWait() {
+          test.lastWait = performance.now();
+          scanDrive();
+          test.waits++;
+        },
+        onBuzzer: buzzer,
+        onExit(code) {
+          scanDrive();
+          test.running = false;
+          test.exits.push(code);
+          buzzer(false);
+          ended(thisRun, code);
+        },
+        print(line) { console.log(line); },
+        // The program's own lines are kxcv: lines; the runtime's notes (a
+        // .wasm served with another type than application/wasm, which it
+        // then loads another way) stay in the console.
+        printErr(line) {
+          console.warn(line);
+          if (/^kxcv: /.test(line)) {
+            thisRun.lines.push(line);
+            report(line);
+          }
+        },
+      });
+    } catch (e) {
+      console.error(e);
+      cannotRun(fromFile && !oneFile ? NOT_FROM_FILE : 'kxcv could not start in this browser: ' + e.message);
+      return;
+    }
     kx = test.module = module;
     seen = new Map();
     for (const [name, bytes] of drive) putIntoA(name, bytes);
     test.running = true;
-    field.focus();
-    kx.callMain([]);
+    focusField();
+    kx.callMain(args);
   }
+
+  // The end, in words: which files this run wrote, or that it wrote
+  // nothing, with the program's reasons above.
+  function ended(thisRun, code) {
+    const made = [...thisRun.written].filter((n) => drive.has(n))
+      .sort((a, b) => backup(a) - backup(b) || (a < b ? -1 : 1));
+    const exit = $('exit');
+    let words;
+    if (made.length) {
+      const list = made.map((n) => n + ' (' + byteCount.format(drive.get(n).length) + ' bytes)');
+      words = 'Done: kxcv wrote ' + list.join(', ') + ', ready to download.';
+      if (thisRun.lines.length) words += ' It also reported the lines above.';
+    } else if (thisRun.lines.length) {
+      words = 'The conversion failed: nothing was written (the reason is above).';
+    } else {
+      words = 'kxcv has ended without writing a file.';
+    }
+    if (code !== 255) words += ' (kxcv stopped with code ' + code + '.)';
+    exit.className = made.length && !thisRun.lines.length ? 'ok' : made.length ? 'mixed' : 'failed';
+    $('exit-text').textContent = words;
+    // The written files' downloads at hand (on a phone the list is far below).
+    $('exit-files').replaceChildren(...made.filter((n) => !backup(n)).map((n) => downloadLink(n, 'Download ' + n)));
+    statusLine.textContent = 'kxcv has ended. ' +
+      (made.length ? 'Its files are in the list, to download.' : 'Nothing was written.');
+    exit.hidden = false;
+    document.body.classList.add('ended');
+    document.body.classList.remove('running');
+    fit();
+  }
+
+  function backup(name) { return /\.bak$/i.test(name) ? 1 : 0; }
 
   // ---- Keys ----
   // Keys are typed as key-script tokens; the module queues them and hands
@@ -310,15 +405,54 @@
     if (e.inputType !== 'insertCompositionText') field.value = '';
   });
 
+  // The field takes the focus by itself only after a mouse or a keyboard:
+  // after a finger, it would open the on-screen keyboard over the screen
+  // (a tap on the screen opens it, to type a name).
+  let touched = window.matchMedia('(pointer: coarse)').matches;
+  document.addEventListener('pointerdown', (e) => { touched = e.pointerType === 'touch'; }, true);
+  function focusField() { if (!touched) field.focus(); }
+
+  // Keys meant for the program reach it whatever part of the page was
+  // clicked last (a Download link, a button), and the field takes the focus
+  // back; only a real text field keeps its keys.
+  function takesText(element) {
+    if (!element || element === field) return false;
+    if (element.isContentEditable) return true;
+    if (element.tagName === 'TEXTAREA' || element.tagName === 'SELECT') return true;
+    return element.tagName === 'INPUT' &&
+      !/^(button|submit|reset|checkbox|radio|file|range|color|image)$/.test(element.type);
+  }
+  window.addEventListener('keydown', (e) => {
+    if (e.target === field || takesText(e.target) || !test.running) return;
+    if (e.isComposing || e.keyCode === 229) return;
+    const token = keyToken(e);
+    if (!token) return;
+    e.preventDefault();
+    wakeAudio();
+    field.focus();
+    type(token);
+  });
+
   // The field keeps the focus, so that keys and the input method reach it.
   field.addEventListener('focus', () => screenBox.classList.add('focused'));
   field.addEventListener('blur', () => screenBox.classList.remove('focused'));
-  screenBox.addEventListener('mousedown', (e) => { e.preventDefault(); field.focus(); wakeAudio(); });
-  window.addEventListener('focus', () => field.focus());
+  screenBox.addEventListener('mousedown', (e) => {
+    if (e.target.closest('#welcome')) return;  // its own button and words
+    e.preventDefault();
+    field.focus();
+    wakeAudio();
+  });
+  window.addEventListener('focus', () => focusField());
 
-  for (const button of document.querySelectorAll('#pc98-keys button')) {
+  // A key button keeps the focus where it was: on a phone, a focus on the
+  // field would open the on-screen keyboard at every tap.
+  for (const button of document.querySelectorAll('#pc98-keys button, #touch-keys button')) {
     button.addEventListener('mousedown', (e) => e.preventDefault());
-    button.addEventListener('click', () => { wakeAudio(); type(button.dataset.key); field.focus(); });
+    button.addEventListener('click', () => {
+      wakeAudio();
+      type(button.dataset.key);
+      if (document.activeElement === button) field.focus();
+    });
   }
 
   // ---- The buzzer ----
@@ -368,24 +502,47 @@
 
   // ---- The screen's size ----
   // The largest whole number of device pixels per PC-9801 pixel that fits
-  // beside the drive's list and above the key row.
+  // beside the drive's list and above the key row. On a narrow screen the
+  // page is one column and the screen takes its whole width instead, at
+  // whatever scale that is.
   const machine = $('machine');
+  const narrow = window.matchMedia('(max-width: 700px)');
   function fit() {
+    if (narrow.matches) {
+      canvas.style.width = canvas.style.height = '';
+      $('welcome').style.minHeight = '';
+      sharpness(canvas.clientWidth * (window.devicePixelRatio || 1) / W);
+      return;
+    }
     const ratio = window.devicePixelRatio || 1;
     let height = machine.clientHeight;
     for (const part of machine.children) {
-      if (part !== screenBox && !part.hidden) height -= part.offsetHeight + 8;
+      if (part !== screenBox && part.offsetHeight) height -= part.offsetHeight + 8;
     }
-    const scale = Math.max(1, Math.floor(Math.min(machine.clientWidth * ratio / W, height * ratio / H)));
+    // A column narrower than the screen itself (a window between a phone's
+    // and a laptop's) shrinks it to the column's width rather than spill
+    // it over the drive's list; a short window lets the page scroll.
+    const across = machine.clientWidth * ratio / W;
+    const whole = Math.floor(Math.min(across, height * ratio / H));
+    const scale = whole >= 1 ? whole : Math.min(1, across);
     canvas.style.width = (W * scale / ratio) + 'px';
     canvas.style.height = (H * scale / ratio) + 'px';
+    sharpness(scale);
+    $('welcome').style.minHeight = canvas.style.height;
+  }
+  narrow.addEventListener('change', fit);
+
+  // Hard-edged pixels down to one device pixel each; below that a smoothed
+  // picture keeps thin lines that dropped rows and columns would lose.
+  function sharpness(devicePixels) {
+    canvas.style.imageRendering = devicePixels >= 1 || !devicePixels ? '' : 'auto';
   }
   new ResizeObserver(fit).observe(machine);
   window.addEventListener('resize', fit);
   fit();
 
   // ---- Choosing files ----
-  $('pick').addEventListener('change', (e) => { addFiles(e.target.files); e.target.value = ''; field.focus(); });
+  $('pick').addEventListener('change', (e) => { addFiles(e.target.files); e.target.value = ''; focusField(); });
   let dragDepth = 0;
   document.addEventListener('dragenter', (e) => { e.preventDefault(); dragDepth++; document.body.classList.add('dragging'); });
   document.addEventListener('dragleave', () => { if (--dragDepth <= 0) { dragDepth = 0; document.body.classList.remove('dragging'); } });
@@ -396,13 +553,27 @@
     document.body.classList.remove('dragging');
     wakeAudio();
     addFiles(e.dataTransfer.files);
-    field.focus();
+    focusField();
   });
   if (typeof window.showDirectoryPicker === 'function') {
     $('folder').hidden = false;
     $('folder').addEventListener('click', openFolder);
   }
-  $('again').addEventListener('click', () => start());
+  $('again').addEventListener('click', () => start(true));
 
-  field.focus();
+  // Opened from a file, the served form runs only where the browser lets a
+  // page read the file beside it, as the module does: asked at once, so that
+  // the words come before the user gives a file.
+  if (fromFile && !oneFile) {
+    if (typeof window.createKxcv !== 'function') {
+      cannotRun(NOT_FROM_FILE);
+    } else {
+      const probe = new XMLHttpRequest();
+      probe.open('GET', 'kxcv.wasm');
+      probe.responseType = 'arraybuffer';
+      probe.onerror = () => { if (!test.running) cannotRun(NOT_FROM_FILE); };
+      try { probe.send(); } catch (e) { cannotRun(NOT_FROM_FILE); }
+    }
+  }
+  focusField();
 })();

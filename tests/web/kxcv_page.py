@@ -16,13 +16,28 @@ from chromium import Chromium
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves quietly; answers .wasm with the type asked for, and keeps
+    every path asked for with its status."""
+    wasm_type = "application/wasm"
+    requests = None
+
+    def guess_type(self, path):
+        return self.wasm_type if path.endswith(".wasm") else super().guess_type(path)
+
+    def log_request(self, code="-", size="-"):
+        if self.requests is not None:
+            self.requests.append((self.path, int(code) if str(code).isdigit() else code))
+
     def log_message(self, *args):
         pass
 
 
 @contextlib.contextmanager
-def served(directory):
-    handler = functools.partial(QuietHandler, directory=directory)
+def served(directory, wasm_type="application/wasm", requests=None):
+    """Serves directory on a free loopback port; requests, a list, gets
+    (path, status) of each request."""
+    handler = functools.partial(type("Handler", (QuietHandler,), {"wasm_type": wasm_type, "requests": requests}),
+                                directory=directory)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
@@ -95,15 +110,21 @@ class KxcvPage:
         self.browser.send("DOM.setFileInputFiles", nodeId=node["nodeId"],
                           files=[os.path.abspath(p) for p in paths])
 
-    def drive_files(self):
+    def drive_files(self, click=None):
         """name -> bytes of every file of the drive's list, downloaded by a
-        click on its link as a person downloads it."""
+        click on its link as a person downloads it (or by click(selector),
+        a person's own click or tap)."""
         with tempfile.TemporaryDirectory() as directory:
             self.browser.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=directory,
                               eventsEnabled=True)
             names = self.js("[...document.querySelectorAll('#files a[download]')].map((a) => a.download)")
             for i in range(len(names)):
-                self.js("document.querySelectorAll('#files a[download]')[%d].click()" % i)
+                selector = "#files li:nth-child(%d) a[download]" % (i + 1)
+                if click:
+                    self.js("document.querySelector(%r).scrollIntoView({block: 'center'})" % selector)
+                    click(selector)
+                else:
+                    self.js("document.querySelector(%r).click()" % selector)
                 while True:
                     event = self.browser.wait_event("Browser.downloadProgress")
                     if event["state"] == "completed":
@@ -115,6 +136,40 @@ class KxcvPage:
                 with open(os.path.join(directory, name), "rb") as f:
                     files[name] = f.read()
             return files
+
+    # ---- Pointer ----
+    def centre(self, selector):
+        """The centre of an element in the viewport, in CSS pixels."""
+        return self.js("(() => { const r = document.querySelector(%r).getBoundingClientRect();"
+                       " return [r.left + r.width / 2, r.top + r.height / 2]; })()" % selector)
+
+    def on_top(self, selector):
+        """Whether a click at the element's centre lands on it (nothing
+        covers it)."""
+        return self.js("(() => { const e = document.querySelector(%r), r = e.getBoundingClientRect();"
+                       " const at = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);"
+                       " return r.width > 0 && e.contains(at); })()" % selector)
+
+    def click(self, selector):
+        """A mouse click at the element's centre, as a person clicks."""
+        x, y = self.centre(selector)
+        for kind in ("mousePressed", "mouseReleased"):
+            self.browser.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+
+    def tap(self, selector):
+        """A finger's tap at the element's centre."""
+        x, y = self.centre(selector)
+        self.browser.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        self.browser.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def choose_by(self, press, selector, paths):
+        """Presses a control that opens the file chooser (click or tap) and
+        chooses host files in it."""
+        self.browser.send("Page.setInterceptFileChooserDialog", enabled=True)
+        press(selector)
+        opened = self.browser.wait_event("Page.fileChooserOpened")
+        self.browser.send("DOM.setFileInputFiles", backendNodeId=opened["backendNodeId"],
+                          files=[os.path.abspath(p) for p in paths])
 
     def written_names(self):
         return set(self.js("[...document.querySelectorAll('#files li.written a')].map(a => a.download)"))

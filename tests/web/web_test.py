@@ -7,10 +7,12 @@ would (drops or picks files, types keys) and compares what it gives with
 what the native program writes for the same input.
 web_test.py --build ROOT builds the module (scripts/web --build-only).
 Exit 77 (skipped) where Chromium, Emscripten or the websockets module is
-missing."""
+missing, or where every test asked for was skipped (firefox-esr missing)."""
 import base64
 import json
 import os
+import random
+import re
 import shutil
 import subprocess
 import sys
@@ -57,15 +59,23 @@ def native(directory, *args, keys=None):
 
 
 class PageTest(unittest.TestCase):
+    wasm_type = "application/wasm"  # what the server answers for kxcv.wasm
+
     def setUp(self):
         from kxcv_page import KxcvPage, served
         self.temp = tempfile.mkdtemp(prefix="kxcv-web-")
-        self.server = served(BUILD_WEB)
-        url = self.server.__enter__()
-        self.addCleanup(self.server.__exit__, None, None, None)
-        self.page = KxcvPage(url)
-        self.addCleanup(self.page.close)
         self.addCleanup(shutil.rmtree, self.temp, True)
+        self.requests = []
+        self.server = served(BUILD_WEB, self.wasm_type, self.requests)
+        self.url = self.server.__enter__()
+        self.addCleanup(self.server.__exit__, None, None, None)
+        browser = self.browser()
+        self.addCleanup(browser.close)
+        self.page = KxcvPage(self.url, browser)
+
+    def browser(self):
+        from chromium import Chromium
+        return Chromium()
 
     def tearDown(self):
         # The page's own errors, to tell a page fault from a wrong result.
@@ -84,6 +94,34 @@ class PageTest(unittest.TestCase):
 
     def given(self, directory):
         return [os.path.join(directory, name) for name in sorted(os.listdir(directory))]
+
+
+def readme_section():
+    """The README's words on the page, blanks made single."""
+    text = read(os.path.join(ROOT, "README.md")).decode()
+    section = text[text.index("## In a web browser"):]
+    section = section[:section.index("\n## ", 3)]
+    return " ".join(section.split())
+
+
+def native_written(directory, *args):
+    """The names the native --batch conversion writes or replaces in
+    directory (a replaced file is a new one under the old name)."""
+    def stamps():
+        return {name: (os.stat(os.path.join(directory, name)).st_ino,
+                       os.stat(os.path.join(directory, name)).st_mtime_ns)
+                for name in os.listdir(directory)}
+    before = stamps()
+    run = native(directory, *args)
+    if run.returncode != 0:
+        raise AssertionError(run.stderr.decode())
+    return {name for name, stamp in stamps().items() if before.get(name) != stamp}
+
+
+def native_lines(directory, *args):
+    """The kxcv: lines of the native --batch conversion in directory."""
+    run = native(directory, *args)
+    return run.returncode, [line for line in run.stderr.decode().splitlines() if line.startswith("kxcv: ")]
 
 
 def address_book(entries=350):
@@ -117,6 +155,25 @@ class Conversion(PageTest):
         self.page.wait_for_key_wait(waits)
         self.page.keys("M x y y")
         self.assertEqual(self.page.wait_for_exit(), 255)
+        self.assertEqual(self.page.drive_files(), files_of(expected))
+
+    def test_start_again_keeps_the_direction_of_a_csv_given_alone(self):
+        csv, _ = address_book()
+        given = {"KXmadd.K3": csv}
+        expected = self.folder("native", given)
+        for _ in range(2):
+            self.assertEqual(native(expected, "/M0").returncode, 0)
+
+        self.page.drop(self.given(self.folder("user", given)))
+        self.page.wait_for_key_wait()
+        for run in range(2):
+            if run:
+                waits = self.page.waits()
+                self.page.js("document.getElementById('again').click()")
+                self.page.wait_for_key_wait(waits)
+            self.page.keys("RETURN y y")
+            self.page.browser.wait_for("kxcvTest.exits.length > %d" % run, 120, "the program's end")
+        self.assertEqual(self.page.js("kxcvTest.exits"), [255, 255])
         self.assertEqual(self.page.drive_files(), files_of(expected))
 
     def test_csv_to_address_data_in_pieces_with_the_mode_command(self):
@@ -303,6 +360,9 @@ class Keys(PageTest):
 
 class Screen(PageTest):
     def test_the_screen_is_scaled_by_whole_numbers(self):
+        _, pieces = address_book(20)
+        self.page.drop(self.given(self.folder("user", pieces)))
+        self.page.wait_for_key_wait()
         self.assertEqual(self.page.js("getComputedStyle(document.getElementById('screen')).imageRendering"),
                          "pixelated")
         # Viewports far from a scale's edge, and the scale each gives.
@@ -313,6 +373,20 @@ class Screen(PageTest):
             size = self.page.js("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
                                 " return [r.width * devicePixelRatio, r.height * devicePixelRatio]; })()")
             self.assertEqual(size, [640 * scale, 400 * scale], (width, height, ratio))
+        # Between a phone's width and a laptop's, the screen shrinks to its
+        # column, clear of the drive's list and of the page's right edge.
+        for width in (720, 900):
+            self.page.browser.send("Emulation.setDeviceMetricsOverride", width=width, height=700,
+                                   deviceScaleFactor=1, mobile=False)
+            self.page.browser.sleep(0.3)
+            screen_right, drive_left, page_width = self.page.js(
+                "[document.getElementById('screen').getBoundingClientRect().right,"
+                " document.getElementById('drive').getBoundingClientRect().left,"
+                " document.documentElement.scrollWidth]")
+            self.assertLessEqual(screen_right, drive_left, width)
+            self.assertLessEqual(page_width, width)
+            self.assertEqual(self.page.js("getComputedStyle(document.getElementById('screen')).imageRendering"),
+                             "auto")
 
 
 class Buzzer(PageTest):
@@ -351,6 +425,310 @@ class Buzzer(PageTest):
     def test_no_click_without_it(self):
         self.assertEqual(self.clicks_after_a_key({}), [])
 
+def screen_rect(page, selector):
+    """An element's box in device pixels: left, top, width, height."""
+    return [round(v) for v in page.js(
+        "(() => { const r = document.querySelector(%r).getBoundingClientRect(), d = devicePixelRatio;"
+        " return [r.left * d, r.top * d, r.width * d, r.height * d]; })()" % selector)]
+
+
+def black_share(png, box):
+    """The share of pure black pixels of a screenshot inside box."""
+    from png_pixels import rgb_pixels
+    width, _, rgb = rgb_pixels(png)
+    left, top, w, h = box
+    points = [(x, y) for y in range(top, top + h, 4) for x in range(left, left + w, 4)]
+    black = sum(1 for x, y in points if rgb[(y * width + x) * 3:(y * width + x) * 3 + 3] == b"\0\0\0")
+    return black / max(1, len(points))
+
+
+class Landing(PageTest):
+    def test_the_first_screen_asks_for_the_address_data_and_its_button_starts_kxcv(self):
+        welcome = self.page.js("document.getElementById('welcome').innerText")
+        self.assertIn("Drop KXmadd.DAT here", welcome)
+        self.assertIn("Choose KXmadd.DAT", welcome)
+        self.assertIn("KXmadd.K3", welcome)
+        # The screen's place is no black rectangle.
+        box = screen_rect(self.page, "#welcome")
+        self.assertGreaterEqual(box[2:], [640, 400])
+        self.assertLess(black_share(self.page.browser.screenshot(), box), 0.05)
+        self.assertTrue(self.page.on_top("#welcome label[for=pick]"))
+
+        _, pieces = address_book(20)
+        user = self.folder("user", pieces)
+        self.page.choose_by(self.page.click, "#welcome label[for=pick]", self.given(user))
+        self.page.wait_for_key_wait()
+        self.assertEqual(self.page.js("document.getElementById('welcome').hidden"), True)
+        self.assertEqual(screen_rect(self.page, "#screen")[2:], [640, 400])
+        self.assertEqual(self.page.js("document.activeElement.id"), "keys")
+
+
+class Serving(PageTest):
+    wasm_type = "application/octet-stream"
+
+    def test_a_wasm_of_the_wrong_type_runs_with_a_note_in_the_console_only(self):
+        _, pieces = address_book(20)
+        self.page.drop(self.given(self.folder("user", pieces)))
+        self.page.wait_for_key_wait()
+        console = " ".join(text for _, text in self.page.browser.console)
+        self.assertIn("streaming compile failed", console)
+        self.assertEqual(self.page.js("document.getElementById('log').hidden"), True)
+        self.assertNotIn("streaming", self.page.js("document.body.innerText"))
+        # Every file the page asks for is there: the icon too.
+        asked = [path for path, _ in self.requests]
+        self.assertIn("/kxcv.wasm", asked)
+        self.assertEqual([r for r in self.requests if r[1] != 200], [])
+        self.assertTrue(self.page.js("!!document.querySelector('link[rel=icon]')"))
+
+
+class Focus(PageTest):
+    def test_keys_reach_the_program_after_a_click_on_download_but_not_from_a_text_field(self):
+        _, pieces = address_book(20)
+        self.page.drop(self.given(self.folder("user", pieces)))
+        self.page.wait_for_key_wait()
+        self.page.step("RETURN y")  # converted; the program asks whether to end
+        self.page.browser.wait_for("!!document.querySelector('#files a[download=\"KXmadd.K3\"]')")
+        with tempfile.TemporaryDirectory() as downloads:
+            self.page.browser.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads,
+                                   eventsEnabled=True)
+            self.page.click("#files a[download='KXmadd.K3']")
+            self.page.browser.wait_event("Browser.downloadProgress")
+        self.assertEqual(self.page.js("document.activeElement.getAttribute('download')"), "KXmadd.K3")
+        # A text field of the page keeps its keys: an n there would answer
+        # no to the question.
+        self.page.js("""(() => { const input = document.createElement('input');
+          input.id = 'own'; document.body.append(input); input.focus(); })()""")
+        self.page.keys("n")
+        self.assertEqual(self.page.js("document.getElementById('own').value"), "n")
+        self.page.click("#files a[download='KXmadd.K3']")
+        self.page.keys("y")
+        self.assertEqual(self.page.wait_for_exit(), 255)
+        self.assertEqual(self.page.written_names(), {"KXmadd.K3"})
+
+
+class Directions(PageTest):
+    """Both directions as the README tells them: each case quotes its words
+    (which must stand in the README as they are) and does what they say:
+    the files given, how, the keys, and the native arguments of the same
+    conversion."""
+    CASES = [
+        ("Drop `KXmadd.DAT` on the page (or press \"Choose KXmadd.DAT\"; several files at once, any names, "
+         "its pieces `KXmadd.001` on too): kxcv starts on them with the default names, as in a terminal. "
+         "Enter and y convert, y again ends, and `KXmadd.K3` appears in the list of drive A:",
+         "data", "choose", "RETURN y y", []),
+        ("The other way: drop `KXmadd.K3` alone, without `KXmadd.DAT`: kxcv starts in that direction, CSV to "
+         "address data (as `kxcv /M0`), and Enter and y convert, y again ends; `KXmadd.DAT` appears in the "
+         "list, with its pieces `KXmadd.001` on for a large book.",
+         "csv", "drop", "RETURN y y", ["/M0"]),
+        ("With both files on drive A:, kxcv starts from address data to CSV, and M switches the direction: "
+         "press M, then X and y, and y again ends.",
+         "both", "drop", "M X y y", ["/M0"]),
+    ]
+
+    def test_both_directions_word_for_word(self):
+        readme = readme_section()
+        csv, pieces = address_book()
+        given = {"data": pieces, "csv": {"KXmadd.K3": csv}, "both": dict(pieces, **{"KXmadd.K3": csv})}
+        for words, files, how, keys, args in self.CASES:
+            with self.subTest(words=words[:40]):
+                self.assertIn(words, readme)
+                user = self.folder("user-" + files, given[files])
+                expected = self.folder("native-" + files, given[files])
+                made = native_written(expected, *args)
+                self.page.browser.navigate(self.url)
+                self.page.browser.wait_for("typeof window.kxcvTest === 'object'")
+                if how == "choose":
+                    self.page.choose_by(self.page.click, "#welcome label[for=pick]", self.given(user))
+                else:
+                    self.page.drop(self.given(user))
+                self.page.wait_for_key_wait()
+                *first, last = keys.split()
+                self.page.step(" ".join(first))
+                self.page.keys(last)
+                self.assertEqual(self.page.wait_for_exit(), 255)
+                self.assertEqual(self.page.written_names(), made)
+                self.assertEqual(self.page.drive_files(), files_of(expected))
+
+
+class Ending(PageTest):
+    # What the user gives, and whether a file is written.
+    CASES = [
+        ("random bytes named KXmadd.DAT",
+         {"KXmadd.DAT": bytes(random.Random(22).randrange(256) for _ in range(4000))}, False),
+        ("an address book", None, True),
+    ]
+
+    def test_the_end_says_whether_the_file_was_written(self):
+        for what, files, writes in self.CASES:
+            with self.subTest(what):
+                files = files or address_book(20)[1]
+                expected = self.folder("native-%d" % writes, files)
+                code, lines = native_lines(expected)
+                self.assertEqual(code, 0 if writes else 1)
+                self.assertEqual(bool(lines), not writes)
+                self.page.browser.navigate(self.url)
+                self.page.browser.wait_for("typeof window.kxcvTest === 'object'")
+                self.page.drop(self.given(self.folder("user-%d" % writes, files)))
+                self.page.wait_for_key_wait()
+                # A failed conversion ends the program at once.
+                self.page.keys("RETURN y" + (" y" if writes else ""))
+                self.assertEqual(self.page.wait_for_exit(), 255)
+                shown = self.page.js("document.getElementById('log').hidden ? '' :"
+                                     " document.getElementById('log').textContent")
+                self.assertEqual(shown.splitlines(), lines)
+                end = self.page.js("document.getElementById('exit').innerText")
+                if writes:
+                    size = len(files_of(expected)["KXmadd.K3"])
+                    self.assertIn("Done: kxcv wrote KXmadd.K3 (%s bytes)" % format(size, ","), end)
+                    self.assertEqual(self.page.js("document.getElementById('exit').className"), "ok")
+                else:
+                    self.assertIn("The conversion failed: nothing was written", end)
+                    self.assertEqual(self.page.js("document.getElementById('exit').className"), "failed")
+                    self.assertEqual(self.page.written_names(), set())
+
+
+class OneFile(PageTest):
+    def test_kxcv_html_converts_from_a_file_url_fetching_nothing(self):
+        _, pieces = address_book(20)
+        expected = self.folder("native", pieces)
+        self.assertEqual(native(expected).returncode, 0)
+        page = os.path.join(BUILD_WEB, "kxcv.html")
+        self.page.browser.send("Network.enable")
+        self.page.browser.navigate("file://" + page)
+        self.page.browser.wait_for("typeof window.kxcvTest === 'object'")
+        self.page.drop(self.given(self.folder("user", pieces)))
+        self.page.wait_for_key_wait()
+        self.page.keys("RETURN y y")
+        self.assertEqual(self.page.wait_for_exit(), 255)
+        self.assertEqual(self.page.drive_files(), files_of(expected))
+        fetched = {e["params"]["request"]["url"] for e in self.page.browser.events
+                   if e["method"] == "Network.requestWillBeSent"}
+        self.assertIn("file://" + page, fetched)
+        self.assertEqual({url for url in fetched if not re.match(r"(data|blob):", url)}, {"file://" + page})
+
+    def test_the_served_form_from_a_file_says_in_words_to_open_kxcv_html(self):
+        self.page.browser.navigate("file://" + os.path.join(BUILD_WEB, "index.html"))
+        self.page.browser.wait_for("typeof window.kxcvTest === 'object'")
+        # Said before a file is given, and again when one is.
+        self.page.browser.wait_for("!!kxcvTest.cannotRun", what="the page's words")
+        self.assertIn("Open kxcv.html instead", self.page.js("document.getElementById('welcome').innerText"))
+        self.page.js("kxcvTest.cannotRun = null")
+        _, pieces = address_book(20)
+        self.page.drop(self.given(self.folder("user", pieces)))
+        self.page.browser.wait_for("!!kxcvTest.cannotRun", what="the page's words")
+        self.assertIn("Open kxcv.html instead", self.page.js("document.getElementById('welcome').innerText"))
+        self.assertEqual(self.page.js("document.getElementById('welcome').hidden"), False)
+        self.assertEqual(self.page.js("kxcvTest.waits"), 0)
+        # Its button opens the one file, which runs.
+        self.page.browser.events.clear()
+        self.page.click("#welcome a[href='kxcv.html']")
+        self.page.browser.wait_event("Page.loadEventFired")
+        self.assertEqual(self.page.js("location.href"), "file://" + os.path.join(BUILD_WEB, "kxcv.html"))
+        self.page.browser.wait_for("typeof window.kxcvTest === 'object'")
+        self.page.drop(self.given(os.path.join(self.temp, "user")))
+        self.page.wait_for_key_wait()
+
+
+class Phone(PageTest):
+    def box(self, selector):
+        return self.page.js("(() => { const r = document.querySelector(%r).getBoundingClientRect();"
+                            " return [r.left, r.top, r.right, r.bottom]; })()" % selector)
+
+    def test_one_column_at_390_by_844_and_a_conversion_by_taps(self):
+        browser = self.page.browser
+        browser.send("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=3, mobile=True)
+        browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        browser.navigate(self.url)
+        browser.wait_for("typeof window.kxcvTest === 'object'")
+        self.assertLessEqual(self.page.js("document.documentElement.scrollWidth"), 390)
+        self.assertTrue(self.page.on_top("#welcome label[for=pick]"))
+        _, pieces = address_book(20)
+        expected = self.folder("native", pieces)
+        self.assertEqual(native(expected).returncode, 0)
+        # A focus on the field during a tap opens the on-screen keyboard.
+        self.page.js("""(() => { kxcvTest.fieldFocus = 0;
+          document.getElementById('keys').addEventListener('focus', () => kxcvTest.fieldFocus++); })()""")
+        self.page.choose_by(self.page.tap, "#welcome label[for=pick]", self.given(self.folder("user", pieces)))
+        self.page.wait_for_key_wait()
+
+        screen = self.box("#screen")
+        # As wide as the page, less its margins; the PC-9801's shape.
+        self.assertGreater(screen[2] - screen[0], 390 - 24)
+        self.assertLessEqual(screen[2], 390)
+        self.assertAlmostEqual((screen[3] - screen[1]) * 640, (screen[2] - screen[0]) * 400, delta=640)
+        self.assertEqual(self.page.js("getComputedStyle(document.getElementById('screen')).imageRendering"),
+                         "pixelated")
+        keys = self.page.js("[...document.querySelectorAll('#touch-keys button')].map((b) => b.dataset.key)")
+        self.assertEqual(keys, ["RETURN", "y", "n", "ESC", "LEFT", "UP", "DOWN", "RIGHT", "M", "F", "E", "TAB"])
+        rows = self.page.js("[...new Set([...document.querySelectorAll('#touch-keys button')]"
+                            ".map((b) => Math.round(b.getBoundingClientRect().top)))].length")
+        self.assertLessEqual(rows, 3)  # rows of buttons, not one a line
+        self.assertGreaterEqual(self.box("#touch-keys")[1], screen[3])
+        self.assertGreaterEqual(self.box("#drive label[for=pick]")[1], self.box("#touch-keys")[3])
+        for key in ("RETURN", "y"):
+            waits = self.page.waits()
+            self.page.tap("#touch-keys button[data-key=%s]" % key)
+            self.page.wait_for_key_wait(waits)
+        self.page.tap("#touch-keys button[data-key=y]")
+        self.assertEqual(self.page.wait_for_exit(), 255)
+        self.assertEqual(self.page.js("kxcvTest.fieldFocus"), 0, "a tap opened the on-screen keyboard")
+        self.page.js("document.querySelector('#drive label[for=pick]').scrollIntoView({block: 'center'})")
+        self.assertTrue(self.page.on_top("#drive label[for=pick]"))
+        self.assertEqual(self.page.drive_files(click=self.page.tap), files_of(expected))
+
+
+class Firefox(unittest.TestCase):
+    """Both forms of the page opened from file:// in Debian's firefox-esr,
+    over WebDriver BiDi: the screen in the browser's own screenshot against
+    the native snapshot, pixel for pixel, and the conversion's download."""
+
+    def test_the_pages_from_file_urls(self):
+        from firefox import FIREFOX, Firefox as Browser
+        from png_pixels import rgb_pixels
+        if not os.access(FIREFOX, os.X_OK):
+            self.skipTest("no " + FIREFOX)
+        with tempfile.TemporaryDirectory() as temp:
+            _, pieces = address_book(20)
+            user, native_dir = os.path.join(temp, "user"), os.path.join(temp, "native")
+            for directory in (user, native_dir):
+                os.makedirs(directory)
+                for name, data in pieces.items():
+                    with open(os.path.join(directory, name), "wb") as f:
+                        f.write(data)
+            run = native(native_dir, keys="@png:shot.png RETURN y y")
+            self.assertEqual(run.returncode, 255, run.stderr)
+            snapshot = rgb_pixels(read(os.path.join(native_dir, "shot.png")))
+            for page in ("kxcv.html", "index.html"):
+                with self.subTest(page), Browser() as browser:
+                    browser.navigate("file://" + os.path.join(BUILD_WEB, page))
+                    browser.wait_for("typeof window.kxcvTest === 'object'")
+                    pick = browser.send("script.evaluate", expression="document.getElementById('pick')",
+                                        target={"context": browser.context}, awaitPromise=False)
+                    browser.send("input.setFiles", context=browser.context,
+                                 element={"sharedId": pick["result"]["sharedId"]},
+                                 files=[os.path.join(user, name) for name in sorted(pieces)])
+                    browser.wait_for("kxcvTest.waits > 0", 60, "the program waiting for a key")
+                    browser.sleep(0.3)
+                    self.assertEqual(browser.evaluate("devicePixelRatio"), 1)
+                    left, top = [round(v) for v in browser.evaluate(
+                        "(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+                        " return [r.left, r.top]; })()")]
+                    width, _, shot = rgb_pixels(browser.screenshot())
+                    seen = b"".join(shot[((top + y) * width + left) * 3:((top + y) * width + left + 640) * 3]
+                                    for y in range(400))
+                    self.assertEqual(seen, snapshot[2], "the screen in Firefox's screenshot")
+                    browser.keys("RETURN y y")
+                    browser.wait_for("kxcvTest.exits.length > 0", 60, "the program's end")
+                    self.assertIn("Done: kxcv wrote KXmadd.K3",
+                                  browser.evaluate("document.getElementById('exit').innerText"))
+                    browser.evaluate("document.querySelector('#files a[download=\"KXmadd.K3\"]').click()")
+                    target = os.path.join(browser.downloads, "KXmadd.K3")
+                    want = files_of(native_dir)["KXmadd.K3"]
+                    deadline = time.monotonic() + 20
+                    while (not os.path.exists(target) or read(target) != want) and time.monotonic() < deadline:
+                        browser.sleep(0.1)
+                    self.assertEqual(read(target), want)
+
 
 def build(root):
     script = os.path.join(root, "scripts", "web")
@@ -374,7 +752,10 @@ def main():
         return 1
     sys.path.insert(0, HERE)
     program = unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[3:], exit=False)
-    return 0 if program.result.wasSuccessful() else 1
+    result = program.result
+    if not result.wasSuccessful():
+        return 1
+    return SKIPPED if result.testsRun and len(result.skipped) == result.testsRun else 0
 
 
 if __name__ == "__main__":
