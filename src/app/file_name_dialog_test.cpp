@@ -58,11 +58,8 @@ class FileNameDialogTest : public TempDriveTest {
     Write("KX/OTHER.K3", "");
     msdos::SetUpDriveTables();
     DrawMainScreen();
-    beeps = 0;
-    pc98::SetBuzzerHook([this](bool on) { beeps += on; });
   }
   void TearDown() override {
-    pc98::SetBuzzerHook(nullptr);
     pc98::SetPollWatch(nullptr);
     TempDriveTest::TearDown();
   }
@@ -121,8 +118,6 @@ class FileNameDialogTest : public TempDriveTest {
   static int16_t EditName(NameSlot& name, const char* dataDir = "A:\\KX\\", uint16_t row = 6) {
     return EditFileName(32, row, 47, name.data(), dataDir);
   }
-
-  int beeps = 0;
 };
 
 TEST(HasDrivePrefix, LetterAndColon) {
@@ -472,7 +467,7 @@ TEST_F(FileNameDialogTest, ChangingTheDrive) {
     // Edited again, with the new name in the field.
     EXPECT_EQ(keys.Wait(3).CursorRow(), 6);
     EXPECT_EQ(keys.Wait(3).Text(32, 6, static_cast<int>(strlen(c.changed))), c.changed);
-    EXPECT_EQ(beeps, 1);  // the step
+    EXPECT_EQ(keys.Clicks(), 1);  // the step's beep
     TearDown();
   }
 }
@@ -496,7 +491,7 @@ TEST_F(FileNameDialogTest, ADriveChangeThatWouldNotFitIsRefusedWithABeep) {
     keys.Key(kKeyTab).Key(kKeyRight).Key(kKeyReturn).Key(kKeyEsc);
     EXPECT_EQ(EditName(name), 0x1B);
     EXPECT_EQ(Text(name), c.changed.empty() ? c.name : c.changed) << c.name;
-    EXPECT_EQ(beeps, c.changed.empty() ? 2 : 1) << c.name;
+    EXPECT_EQ(keys.Clicks(), c.changed.empty() ? 2 : 1) << c.name;
     ASSERT_EQ(keys.Waits().size(), 4u);
     EXPECT_EQ(keys.Wait(3).CursorRow(), 6);  // edited again
     EXPECT_EQ(name[47], '\0');

@@ -7,7 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/main_screen.h"
-#include "support/typed_keys.h"
+#include "support/scripted_keys.h"
 #include "convert/channels.h"
 #include "input/keyboard.h"
 #include "screen/test_machine.h"
@@ -106,8 +106,8 @@ TEST_F(MainMenuTest, KeyTable) {
     SetUp();
     App.CurrentCommand = c.command;
     App.Mode = c.mode;
-    TypedKeys keys;
-    keys.Type(c.keys);
+    ScriptedKeys keys(ScriptedKeys::WhenOut::Throw);
+    keys.Keys(c.keys);
     int16_t result = 99;
     try {
       result = MenuLoop(0);
@@ -138,8 +138,8 @@ TEST_F(MainMenuTest, PendingKeyRunsAtOnceWithoutAClick) {
   for (const Case& c : cases) {
     SetUp();
     App.CurrentCommand = c.command;
-    TypedKeys keys;
-    keys.Type(c.keys);
+    ScriptedKeys keys(ScriptedKeys::WhenOut::Throw);
+    keys.Keys(c.keys);
     EXPECT_EQ(MenuLoop(kKeyReturn), c.result) << c.command;
     EXPECT_EQ(keys.Clicks(), c.clicks) << c.command;
   }
@@ -147,14 +147,10 @@ TEST_F(MainMenuTest, PendingKeyRunsAtOnceWithoutAClick) {
   // File with pending RETURN: the dialog is open at the first key.
   SetUp();
   App.CurrentCommand = 4;
-  TypedKeys keys;
+  ScriptedKeys keys(ScriptedKeys::WhenOut::Throw);
   bool dialogOpen = false;
-  keys.Type({kKeyEsc});
-  pc98::SetKeyWaitHook([&] {
-    dialogOpen = pc98::Display().cursorShown && pc98::Display().cursorOffset / 160 + 1 == 6;
-    pc98::PushKey(kKeyEsc);
-    return true;
-  });
+  keys.Do([&] { dialogOpen = pc98::Display().cursorShown && pc98::Display().cursorOffset / 160 + 1 == 6; })
+      .Key(kKeyEsc);
   EXPECT_EQ(MenuLoop(kKeyReturn), 0);
   EXPECT_TRUE(dialogOpen);
   EXPECT_EQ(App.CurrentCommand, 2);
@@ -170,7 +166,7 @@ bool Plain(int c) {
 bool Marked(int c) { return AttrAt(9 * c + 25, 3) == kLabelMarked && AttrAt(9 * c + 31, 3) == kLabelMarked; }
 
 TEST_F(MainMenuTest, HighlightAndMarkFollowTheKeys) {
-  TypedKeys keys;
+  ScriptedKeys keys(ScriptedKeys::WhenOut::Throw);
   std::vector<std::vector<bool>> highlighted, marked;
   auto hook = [&] {
     std::vector<bool> h, m;
@@ -185,13 +181,7 @@ TEST_F(MainMenuTest, HighlightAndMarkFollowTheKeys) {
     marked.push_back(m);
   };
   // Looked at before every key.
-  std::vector<uint16_t> script = {kKeyRight, kKeyRight, kKeyLeft, kQ};
-  size_t next = 0;
-  pc98::SetKeyWaitHook([&] {
-    hook();
-    if (next < script.size()) pc98::PushKey(script[next++]);
-    return pc98::KeyWaiting();
-  });
+  for (uint16_t key : {kKeyRight, kKeyRight, kKeyLeft, kQ}) keys.Do(hook).Key(key);
   EXPECT_EQ(MenuLoop(0), -1);
   const std::vector<std::vector<bool>> expected = {
       {false, true, false, false, false},
@@ -238,15 +228,12 @@ TEST_F(MainMenuTest, GraphicLookPressesTheBoxAndLightsItsBar) {
 TEST_F(MainMenuTest, LabelsRepaintedAfterEveryKey) {
   // A label reversed by hand is put back by the next key read, even one
   // that does nothing.
-  size_t next = 0;
-  const std::vector<uint16_t> script = {kDigit1, kQ};
+  ScriptedKeys keys(ScriptedKeys::WhenOut::Throw);
   bool repainted = false;
-  pc98::SetKeyWaitHook([&] {
-    if (next == 1) repainted = AttrAt(65, 3) == (App.TextColor << 5 | kAttrShown);
-    if (next == 0) SetAttrRect(64, 3, 67, 3, 1, kEffectReverse);
-    if (next < script.size()) pc98::PushKey(script[next++]);
-    return pc98::KeyWaiting();
-  });
+  keys.Do([] { SetAttrRect(64, 3, 67, 3, 1, kEffectReverse); })
+      .Key(kDigit1)
+      .Do([&] { repainted = AttrAt(65, 3) == (App.TextColor << 5 | kAttrShown); })
+      .Key(kQ);
   EXPECT_EQ(MenuLoop(0), -1);
   EXPECT_TRUE(repainted);
 }

@@ -4,19 +4,20 @@
 #include <unistd.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/app_state.h"
 #include "app/message_texts.h"
 #include "app/panels.h"
-#include "support/typed_keys.h"
 #include "input/keyboard.h"
 #include "pc98/display.h"
 #include "screen/graphic_plane.h"
 #include "screen/test_machine.h"
 #include "screen/text_screen.h"
 
+#include "support/scripted_keys.h"
 namespace {
 
 // Runs MessageBox with stderr caught; returns what it wrote.
@@ -77,21 +78,17 @@ class MessageBoxTest : public ::testing::Test {
   }
   // A box with `keys` typed; its result.
   int16_t Box(const char* title, const std::string& text, int style, std::initializer_list<uint16_t> keys) {
-    keys_.Type(keys);
+    ScriptedKeys feed(ScriptedKeys::WhenOut::Throw);
+    feed.Keys(keys);
     return MessageBox(0, 0, 0, title, text.c_str(), style);
   }
   // The box is gone by the time MessageBox returns, so its cells are read
-  // while it waits for its answer.
-  template <typename Look>
-  int16_t BoxSeen(const char* title, const std::string& text, int style, Look look) {
-    pc98::SetKeyWaitHook([&] {
-      look();
-      pc98::PushKey(kKeyReturn);
-      return true;
-    });
+  // while it waits for its answer, RETURN.
+  int16_t BoxSeen(const char* title, const std::string& text, int style, std::function<void()> look) {
+    ScriptedKeys feed(ScriptedKeys::WhenOut::Throw);
+    feed.Do(std::move(look)).Key(kKeyReturn);
     return MessageBox(0, 0, 0, title, text.c_str(), style);
   }
-  TypedKeys keys_;
 };
 
 TEST_F(MessageBoxTest, TheErrorBoxCellByCell) {
@@ -198,14 +195,13 @@ TEST_F(MessageBoxTest, GivenPlaceAndWidth) {
   };
   for (const Case& c : cases) {
     SetUp();
-    keys_.Type({kKeyReturn});
-    pc98::SetKeyWaitHook([&] {
-      EXPECT_EQ(CodeAt(c.l, c.t), kBoxCurvedCorners) << c.left << "," << c.top << "," << c.width;
-      EXPECT_EQ(CodeAt(c.right, c.t), kBoxCurvedCorners + 1) << c.left << "," << c.top << "," << c.width;
-      EXPECT_EQ(CellsAt(c.l + 2, c.t + 1, 1), "Q");
-      pc98::PushKey(kKeyReturn);
-      return true;
-    });
+    ScriptedKeys feed(ScriptedKeys::WhenOut::Throw);
+    feed.Do([&] {
+          EXPECT_EQ(CodeAt(c.l, c.t), kBoxCurvedCorners) << c.left << "," << c.top << "," << c.width;
+          EXPECT_EQ(CodeAt(c.right, c.t), kBoxCurvedCorners + 1) << c.left << "," << c.top << "," << c.width;
+          EXPECT_EQ(CellsAt(c.l + 2, c.t + 1, 1), "Q");
+        })
+        .Key(kKeyReturn);
     MessageBox(c.left, c.top, c.width, "Q", std::string(20, 'x').c_str(), 2);
   }
 }
@@ -257,8 +253,8 @@ TEST_F(MessageBoxTest, YesNoAnswers) {
   };
   for (const Case& c : cases) {
     SetUp();
-    TypedKeys keys;
-    keys.Type(c.keys);
+    ScriptedKeys keys(ScriptedKeys::WhenOut::Throw);
+    keys.Keys(c.keys);
     EXPECT_EQ(MessageBox(0, 0, 0, "Quit Mode", "x", 11), c.answer) << c.name;
     EXPECT_EQ(keys.Clicks(), static_cast<int>(c.keys.size())) << c.name;  // every key clicks
     EXPECT_EQ(keys.Left(), 0u) << c.name;
@@ -268,8 +264,8 @@ TEST_F(MessageBoxTest, YesNoAnswers) {
 TEST_F(MessageBoxTest, AnyKeyBoxReturnsTheKeyThatClosedIt) {
   for (uint16_t key : {kKeyReturn, kKeyEsc, uint16_t{0x1D61}, kKeyF1, uint16_t{0x2ED0}}) {
     SetUp();
-    TypedKeys keys;
-    keys.Type({key, kKeyEsc});
+    ScriptedKeys keys(ScriptedKeys::WhenOut::Throw);
+    keys.Keys({key, kKeyEsc});
     EXPECT_EQ(static_cast<uint16_t>(MessageBox(0, 0, 0, kErrorTitle, "x", 12)), key);
     EXPECT_EQ(keys.Clicks(), 1);
     EXPECT_EQ(keys.Left(), 1u);  // the next key is left for the next reader
@@ -278,8 +274,8 @@ TEST_F(MessageBoxTest, AnyKeyBoxReturnsTheKeyThatClosedIt) {
 
 TEST_F(MessageBoxTest, NoClickWithoutKeyClick) {
   App.KeyClick = 0;
-  TypedKeys keys;
-  keys.Type({0x1D61, kKeyReturn});
+  ScriptedKeys keys(ScriptedKeys::WhenOut::Throw);
+  keys.Keys({0x1D61, kKeyReturn});
   EXPECT_EQ(MessageBox(0, 0, 0, "Quit Mode", "x", 11), 1);
   EXPECT_EQ(keys.Clicks(), 0);
 }
@@ -297,11 +293,12 @@ TEST_F(MessageBoxTest, TwoByteCharacterAcrossTheLineEnd) {
 }
 
 TEST_F(MessageBoxTest, WaitAnswerWithModeZeroReturnsEveryKey) {
-  keys_.Type({kKeyF1, 0x1D61, kKeyUp});
+  ScriptedKeys keys(ScriptedKeys::WhenOut::Throw);
+  keys.Keys({kKeyF1, 0x1D61, kKeyUp});
   EXPECT_EQ(WaitAnswer(0), static_cast<int16_t>(kKeyF1));
   EXPECT_EQ(WaitAnswer(0), 0x1D61);
   EXPECT_EQ(WaitAnswer(2), static_cast<int16_t>(kKeyUp));
-  EXPECT_EQ(keys_.Clicks(), 3);
+  EXPECT_EQ(keys.Clicks(), 3);
 }
 
 // A screen where every cell and pixel shows what covered it.
@@ -345,7 +342,8 @@ TEST_F(MessageBoxTest, TheScreenIsAsBeforeAfterTheBox) {
 
 TEST_F(MessageBoxTest, RefusedPanelStillAsksAndAnswers) {
   ASSERT_EQ(OpenPanel(2, 2, 10, 8, 0), 0);  // one panel already open
-  keys_.Type({0x1579});
+  ScriptedKeys keys(ScriptedKeys::WhenOut::Throw);
+  keys.Keys({0x1579});
   EXPECT_EQ(MessageBox(0, 0, 0, "Quit Mode", "x", 11), 1);
 }
 

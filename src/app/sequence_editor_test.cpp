@@ -9,11 +9,11 @@
 #include "app/app_state.h"
 #include "app/frames.h"
 #include "app/main_screen.h"
-#include "support/typed_keys.h"
 #include "convert/channels.h"
 #include "input/keyboard.h"
 #include "screen/test_machine.h"
 #include "screen/text_screen.h"
+#include "support/scripted_keys.h"
 #include "support/temp_drive_test.h"
 
 namespace {
@@ -40,25 +40,24 @@ class SequenceEditorTest : public TempDriveTest {
     DrawMainScreen();
   }
   // Runs the editor over `keys`; `atWait` looks at the screen whenever
-  // the editor waits, before the next key is given.
-  void Edit(const std::vector<uint16_t>& keys, std::function<void(size_t)> atWait = nullptr) {
-    size_t next = 0;
-    pc98::SetKeyWaitHook([&] {
-      if (atWait) atWait(next);
-      if (next >= keys.size()) return false;
-      pc98::PushKey(keys[next++]);
-      return true;
-    });
+  // the editor waits, before the next key is given. The clicks heard; an
+  // editor that wants more keys ends with KeysRanOut.
+  int Edit(const std::vector<uint16_t>& keys, std::function<void(size_t)> atWait = nullptr) {
+    ScriptedKeys feed(ScriptedKeys::WhenOut::Throw);
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (atWait) feed.Do([&atWait, i] { atWait(i); });
+      feed.Key(keys[i]);
+    }
     SequenceEditor();
-    EXPECT_EQ(next, keys.size());
+    EXPECT_TRUE(feed.AllTaken());
     EXPECT_FALSE(pc98::KeyWaiting());
+    return feed.Clicks();
   }
   static std::string CellsAt(int col, int row, int count) {
     std::string s;
     for (int i = 0; i < count; ++i) s += static_cast<char>(CodeAt(col + i, row) & 0xFF);
     return s;
   }
-  TypedKeys clicks_;  // counts the clicks; ends a run that wants more keys
 };
 
 TEST_F(SequenceEditorTest, KeysChangeTheSequence) {
@@ -88,11 +87,10 @@ TEST_F(SequenceEditorTest, KeysChangeTheSequence) {
   };
   for (const Case& c : cases) {
     SetUp();
-    TypedKeys keys;
     App.Sequence = c.start;
-    Edit(c.keys);
+    int clicks = Edit(c.keys);
     EXPECT_EQ(App.Sequence, c.result) << c.name;
-    EXPECT_EQ(keys.Clicks(), static_cast<int>(c.keys.size())) << c.name;  // every key clicks
+    EXPECT_EQ(clicks, static_cast<int>(c.keys.size())) << c.name;  // every key clicks
   }
 }
 
@@ -146,11 +144,9 @@ TEST_F(SequenceEditorTest, ThePreviewIsLoadedAgainAtTheEnd) {
 
 TEST_F(SequenceEditorTest, UnreadableInputIsReportedAndEditingGoesOn) {
   std::remove(HostPath("IN.K3").c_str());
-  TypedKeys keys;
   // The box before, the editing, the box after.
-  Edit({kKeyReturn, kKeyRight, kKeyReturn, kKeyReturn});
+  EXPECT_EQ(Edit({kKeyReturn, kKeyRight, kKeyReturn, kKeyReturn}), 4);
   EXPECT_EQ(App.Sequence[0], 2);
-  EXPECT_EQ(keys.Clicks(), 4);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // For unit tests: keys typed as a person types them, one each time the
 // program waits for a key and none is there, so that the program's own
-// discarding of typed-ahead keys never eats one; and what the screen
-// showed at each of those waits.
+// discarding of typed-ahead keys never eats one; what the screen showed at
+// each of those waits; actions run between keys; and the key clicks heard.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "pc98/display.h"
 #include "pc98/keyboard_bios.h"
 #include "pc98/memory.h"
+#include "pc98/system_port.h"
 
 // The text screen and cursor as the program left them when it asked for a key.
 struct ScreenAtWait {
@@ -67,12 +69,26 @@ inline uint16_t AsciiKey(char c) {
   return 0;
 }
 
+// Thrown where the program asks for more keys than the script holds, when
+// the script says so: a call that should have ended does not wait for ever.
+struct KeysRanOut {};
+
 class ScriptedKeys {
  public:
-  ScriptedKeys() {
+  // When the keys run out: ESC for every further wait (up to a few
+  // hundred, so that a program that ends on ESC can end), or KeysRanOut.
+  enum class WhenOut { Escape, Throw };
+
+  explicit ScriptedKeys(WhenOut whenOut = WhenOut::Escape) : whenOut_(whenOut) {
     pc98::SetKeyWaitHook([this] { return Next(); });
+    pc98::SetNoMoreKeysHook([] { throw KeysRanOut{}; });
+    pc98::SetBuzzerHook([this](bool on) { clicks_ += on; });
   }
-  ~ScriptedKeys() { pc98::SetKeyWaitHook(nullptr); }
+  ~ScriptedKeys() {
+    pc98::SetKeyWaitHook(nullptr);
+    pc98::SetNoMoreKeysHook(nullptr);
+    pc98::SetBuzzerHook(nullptr);
+  }
   ScriptedKeys(const ScriptedKeys&) = delete;
   ScriptedKeys& operator=(const ScriptedKeys&) = delete;
 
@@ -80,6 +96,11 @@ class ScriptedKeys {
     steps_.push_back({word, nullptr, nullptr});
     return *this;
   }
+  ScriptedKeys& Keys(const std::vector<uint16_t>& words) {
+    for (uint16_t word : words) Key(word);
+    return *this;
+  }
+  ScriptedKeys& Keys(std::initializer_list<uint16_t> words) { return Keys(std::vector<uint16_t>(words)); }
   ScriptedKeys& Type(std::string_view ascii) {
     for (char c : ascii) {
       uint16_t word = AsciiKey(c);
@@ -103,10 +124,17 @@ class ScriptedKeys {
   // The screen at each wait that took a key of the script, in order.
   const std::vector<ScreenAtWait>& Waits() const { return waits_; }
   const ScreenAtWait& Wait(size_t i) const { return waits_.at(i); }
-  // Whether the program asked for more keys than the script held (each
-  // then got ESC, so that it could end).
+  // Whether the program asked for more keys than the script held.
   bool RanOut() const { return extra_ > 0; }
   bool AllTaken() const { return next_ == steps_.size(); }
+  // The key clicks (buzzer sounds) heard so far.
+  int Clicks() const { return clicks_; }
+  // Keys typed and not yet read: in the BIOS buffer, and still in the script.
+  size_t Left() const {
+    size_t left = pc98::Peek(0, kKeyCount);
+    for (size_t i = next_; i < steps_.size(); ++i) left += !steps_[i].action && !steps_[i].ready;
+    return left;
+  }
 
  private:
   struct Step {
@@ -139,16 +167,21 @@ class ScriptedKeys {
       pc98::PushKey(s.key);
       return true;
     }
-    if (++extra_ > kMaxExtra) std::abort();  // the program does not end on ESC
+    ++extra_;
+    if (whenOut_ == WhenOut::Throw) return false;  // no key can come: KeysRanOut
+    if (extra_ > kMaxExtra) std::abort();  // the program does not end on ESC
     pc98::PushKey(0x001B);
     return true;
   }
 
   static constexpr int kMaxPolls = 5000;
   static constexpr int kMaxExtra = 200;
+  static constexpr uint16_t kKeyCount = 0x0528;  // keys in the BIOS buffer
+  WhenOut whenOut_;
   std::vector<Step> steps_;
   size_t next_ = 0;
   int polls_ = 0;
   int extra_ = 0;
+  int clicks_ = 0;
   std::vector<ScreenAtWait> waits_;
 };
