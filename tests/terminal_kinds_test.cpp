@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <memory>
 #include <regex>
 #include <set>
@@ -148,10 +149,12 @@ TEST(TerminalKinds, OnlyTheColourFormsTheTerminalKnows) {
 }
 
 // Starts kxcv (with `keys` first) in a pane of TERM=`term` once the pane's
-// output is piped to dir/out, so that every byte is caught.
+// output is piped to dir/out, so that every byte is caught; its process id
+// in dir/P, its exit status in dir/R.
 std::unique_ptr<TmuxSession> StartPiped(const TempDir& dir, const std::string& term, const std::string& keys = "") {
   std::string command = "export TERM=" + term + "; unset COLORTERM; while [ ! -e GO ]; do sleep 0.05; done; " +
-                        KXCV_BINARY + (keys.empty() ? "" : " --keys='" + keys + "'") + "; echo $? > R";
+                        "exec 3<&0; " + KXCV_BINARY + (keys.empty() ? "" : " --keys='" + keys + "'") +
+                        " <&3 & echo $! > P; wait $!; echo $? > R";
   auto tmux = std::make_unique<TmuxSession>(dir.path(), command, 80, 25);
   tmux->PipeOutput(dir / "out");
   dir.Write("GO", "");
@@ -217,7 +220,8 @@ TEST(TerminalKinds, GreyCellsAreSentAsGreys) {
 // The cursor after kxcv as before it: shown again by the description's own
 // cnorm (never made to blink by cvvis), and its shape set only through the
 // description's Ss and then reset by its Se, whether or not the program
-// showed its cursor (the file-name dialog does); never DECSCUSR 0.
+// showed its cursor (the file-name dialog does), also when a signal ends
+// kxcv there; never DECSCUSR 0.
 TEST(TerminalKinds, TheCursorAsItWasAfterTheEnd) {
   struct Case {
     const char* term;
@@ -230,10 +234,14 @@ TEST(TerminalKinds, TheCursorAsItWasAfterTheEnd) {
       {"vt100", "\x1b[?25h", nullptr},
       {"linux", "\x1b[?25h\x1b[?0c", nullptr},
   };
+  enum Way { Menu, Dialog, Killed };  // q in the menu; q after the dialog; killed in the dialog
   const std::regex shape("\x1b\\[[0-9]* q");
   for (const Case& c : cases) {
-    for (bool dialog : {false, true}) {
-      std::string name = std::string(c.term) + (dialog ? " after the file-name dialog" : " from the menu");
+    for (Way way : {Menu, Dialog, Killed}) {
+      bool dialog = way != Menu;
+      std::string name = std::string(c.term) + (way == Menu     ? " from the menu"
+                                                : way == Dialog ? " after the file-name dialog"
+                                                                : " killed in the file-name dialog");
       TempDir dir;
       if (!dialog) dir.Write("KXmadd.DAT", "");  // without an input the dialog comes first, its cursor shown
       auto tmux = StartPiped(dir, c.term);
@@ -242,13 +250,16 @@ TEST(TerminalKinds, TheCursorAsItWasAfterTheEnd) {
       if (dialog) {
         ASSERT_TRUE(tmux->WaitFor([&](const std::string&) { return tmux->Format("#{cursor_flag}") == "1"; }, screen))
             << name;
+      }
+      if (way == Dialog) {
         tmux->SendKeys("Escape");  // back to the menu
         ASSERT_TRUE(tmux->WaitFor([&](const std::string&) { return tmux->Format("#{cursor_flag}") == "0"; }, screen))
             << name;
       }
-      tmux->SendKeys("q");
+      if (way == Killed) ASSERT_EQ(std::system(("kill -TERM " + dir.Read("P")).c_str()), 0) << name;
+      else tmux->SendKeys("q");
       ASSERT_TRUE(WaitForFile(dir / "R")) << name;
-      EXPECT_EQ(dir.Read("R"), "255\n") << name;
+      EXPECT_EQ(dir.Read("R"), way == Killed ? "143\n" : "255\n") << name;
       std::string bytes = SettledOutput(dir);
       std::vector<std::string> shapes;
       for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), shape); it != std::sregex_iterator(); ++it)
