@@ -99,6 +99,23 @@ int NearestIndex(const Lab& c, const Palette& p, bool greys, int except = -1) {
 
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
+// A drawing symbol whose two colours look clearly apart but become one
+// terminal colour: the one nearer to it (the line; the face around it is
+// the colour the palette fits worse) takes the next nearest, a grey for a
+// grey, so that the frames and rules of the graphic look stay visible.
+TermPen KeptLine(Rgb fg, Rgb bg, TermPen pen, ColourDepth depth) {
+  constexpr float kApart = 10.0f;  // CIELAB units: clearly two colours
+  Lab fgLook = ToLab(fg), bgLook = ToLab(bg), shared = ToLab(pen.fg.rgb);
+  if (LookDistance(fgLook, bgLook) < kApart * kApart) return pen;
+  bool line = LookDistance(fgLook, shared) <= LookDistance(bgLook, shared);  // true: the foreground
+  Palette p = PaletteOf(depth, line);
+  const Lab& moved = line ? fgLook : bgLook;
+  int index = NearestIndex(moved, p, depth == ColourDepth::None || IsGrey(moved), pen.fg.index);
+  if (index < 0) return pen;
+  (line ? pen.fg : pen.bg) = {index, p.entries[index].rgb};
+  return pen;
+}
+
 }  // namespace
 
 TermColour NearestColour(Rgb c, ColourDepth depth, bool foreground) {
@@ -120,12 +137,14 @@ TermPen PenFor(Rgb fg, Rgb bg, bool legible, ColourDepth depth) {
       int other = pen.bg.index == 7 ? 0 : 7;
       pen.fg = {other, kXtermColours[other]};
       pen.bold = !IsGrey(fg);
+      return pen;
     }
-    return pen;
+    return pen.fg == pen.bg ? KeptLine(fg, bg, pen, depth) : pen;
   }
-  if (!legible || fg == bg || pen.fg != pen.bg) return pen;
+  if (fg == bg || pen.fg != pen.bg) return pen;
   if (depth == ColourDepth::TrueColour || depth == ColourDepth::Colours256)
     return pen;  // the cube and the greys keep distinct colours apart
+  if (!legible) return KeptLine(fg, bg, pen, depth);
   // The grey nearest to the character's own colour that is not its
   // background's: a tint the screen does not have would stand out as one.
   Palette p = PaletteOf(depth, true);

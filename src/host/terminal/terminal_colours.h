@@ -34,8 +34,10 @@ TermColour NearestColour(Rgb c, ColourDepth depth, bool foreground);
 
 // A character's colours, kept apart when both would become the same
 // terminal colour although they differ on the screen: the character stays
-// legible with fewer colours, in a grey. A drawing symbol whose colours
-// become one has fg == bg. `bold` only without colours.
+// legible with fewer colours, in a grey. A drawing symbol's too where its
+// colours look clearly apart (the line takes the next colour, so that
+// frames and rules stay); one of colours alike may become fg == bg.
+// `bold` only without colours.
 struct TermPen {
   TermColour fg, bg;
   bool bold = false;

@@ -135,9 +135,21 @@ TEST(TerminalColours, CharacterKeptApartFromItsBackground) {
   TermPen yellow = PenFor({255, 255, 0}, {205, 205, 0}, true, ColourDepth::Colours8);
   EXPECT_EQ(yellow.bg.index, 3);
   EXPECT_TRUE(yellow.fg.index == 0 || yellow.fg.index == 7) << yellow.fg.index;
-  TermPen symbol = PenFor(white, lightGrey, false, ColourDepth::Colours8);
+  // Two greys of a drawing symbol that look alike merge; a line that looks
+  // clearly apart from its face (a shadow on the graphic look's face) takes
+  // the other grey, the face keeping its own.
+  TermPen symbol = PenFor({216, 216, 216}, lightGrey, false, ColourDepth::Colours8);
   EXPECT_EQ(symbol.fg.index, 7);
   EXPECT_EQ(symbol.bg.index, 7);
+  TermPen shadow = PenFor({51, 51, 51}, {102, 102, 102}, false, ColourDepth::Colours8);
+  EXPECT_EQ(shadow.fg.index, 7);
+  EXPECT_EQ(shadow.bg.index, 0);
+  TermPen inverse = PenFor({102, 102, 102}, {51, 51, 51}, false, ColourDepth::Colours8);
+  EXPECT_EQ(inverse.fg.index, 0);
+  EXPECT_EQ(inverse.bg.index, 7);
+  TermPen highlight = PenFor({187, 187, 187}, {102, 102, 102}, false, ColourDepth::LinuxConsole);
+  EXPECT_EQ(highlight.fg.index, 15);  // the face is the console's light grey: the highlight white
+  EXPECT_EQ(highlight.bg.index, 7);
   EXPECT_EQ(PenFor(white, white, true, ColourDepth::Colours8).fg.index, 7);
   // The Linux console: a bright foreground over the same dark background.
   TermPen console = PenFor(white, lightGrey, true, ColourDepth::LinuxConsole);
@@ -173,7 +185,8 @@ TEST(TerminalColours, WithoutColoursReverseAndBold) {
       {cyan, light, true, 0, 7, true, "\x1b[0;1;7m"},
       {light, face, false, 7, 0, false, "\x1b[0m"},   // a highlight line on a face
       {face, light, false, 0, 7, false, "\x1b[0;7m"},
-      {black, face, false, 0, 0, false, "\x1b[0m"},   // a shadow on a face: one level
+      {black, face, false, 7, 0, false, "\x1b[0m"},   // a shadow on a face: a light line on the dark face
+      {{85, 85, 85}, face, false, 0, 0, false, "\x1b[0m"},  // a shade of the face: one level
   };
   for (const Case& c : cases) {
     TermPen pen = PenFor(c.fg, c.bg, c.legible, ColourDepth::None);

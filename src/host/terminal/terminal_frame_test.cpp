@@ -176,16 +176,16 @@ TEST_F(TerminalFrame, WithoutColoursSymbolsOfOneLevelAreSpaces) {
   display.graphicOn = true;
   display.analogue = true;
   display.palette[0] = {6, 6, 6};     // a face: dark
-  display.palette[1] = {3, 3, 3};     // a shadow: dark too
+  display.palette[1] = {5, 5, 5};     // a shade of the face: dark too
   display.palette[2] = {11, 11, 11};  // a highlight: light
-  for (int y = 0; y < 8; ++y) display.pages[0][0][y * 80] = 0xFF;      // cell (0, 0): a shadow's half
+  for (int y = 0; y < 8; ++y) display.pages[0][0][y * 80] = 0xFF;      // cell (0, 0): half of it the shade
   for (int y = 0; y < 8; ++y) display.pages[0][1][y * 80 + 1] = 0xFF;  // cell (1, 0): a highlight's half
   PutCell(2, 0, 'A', 0xA1);  // cyan
   TermFrame f = Build();
   ASSERT_NE(f.at(0, 0).text, " ");
   ASSERT_NE(f.at(1, 0).text, " ");
   std::string bytes = PaintFrame(nullptr, f, 1, 1, ColourDepth::None);
-  EXPECT_EQ(bytes.substr(0, 11), "\x1b[1;1H\x1b[0m ");  // the shadow's cell
+  EXPECT_EQ(bytes.substr(0, 11), "\x1b[1;1H\x1b[0m ");  // the shade's cell
   size_t highlight = bytes.find(f.at(1, 0).text, 11);
   ASSERT_NE(highlight, std::string::npos);
   EXPECT_EQ(bytes.substr(highlight + f.at(1, 0).text.size(), 7), "\x1b[0;1mA");  // cyan: bold
