@@ -225,7 +225,8 @@ std::string PaintFrame(const TermFrame* before, const TermFrame& after, int top,
   bool cursorChanged = !before || before->cursorShown != after.cursorShown ||
                        before->cursorShort != after.cursorShort;
   if (after.cursorShown) {
-    if (cursorChanged) out += (after.cursorShort ? cursor.underline : cursor.block) + cursor.show;
+    // The shape after cnorm, which may stop the blinking (xterm's ?12l).
+    if (cursorChanged) out += cursor.show + (after.cursorShort ? cursor.underline : cursor.block);
     if (cursorChanged || !out.empty() || before->cursorCol != after.cursorCol ||
         before->cursorRow != after.cursorRow) {
       out += "\x1b[";

@@ -86,12 +86,12 @@ TEST_F(TerminalFrame, CursorAndItsShape) {
   // xterm's description: cnorm and civis, Ss with 1 and 3.
   const CursorForms xterm{"\x1b[?25l", "\x1b[?12l\x1b[?25h", "\x1b[1 q", "\x1b[3 q"};
   std::string bytes = PaintFrame(nullptr, f, 1, 1, ColourDepth::TrueColour, xterm);
-  EXPECT_NE(bytes.find("\x1b[3 q\x1b[?12l\x1b[?25h"), std::string::npos);  // blinking underline
+  EXPECT_NE(bytes.find("\x1b[?12l\x1b[?25h\x1b[3 q"), std::string::npos);  // blinking underline, after cnorm
   EXPECT_EQ(bytes.substr(bytes.size() - 6), "\x1b[3;6H");
   display.cursorTop = 0;
   TermFrame block = Build();
   bytes = PaintFrame(&f, block, 1, 1, ColourDepth::TrueColour, xterm);
-  EXPECT_EQ(bytes, "\x1b[1 q\x1b[?12l\x1b[?25h\x1b[3;6H");  // blinking block
+  EXPECT_EQ(bytes, "\x1b[?12l\x1b[?25h\x1b[1 q\x1b[3;6H");  // blinking block
   display.cursorShown = false;
   TermFrame hidden = Build();
   EXPECT_EQ(PaintFrame(&f, hidden, 1, 1, ColourDepth::TrueColour, xterm), "\x1b[?25l");
