@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
                              Depth{host::ColourDepth::Colours256, "256 colours"},
                              Depth{host::ColourDepth::Colours16, "16 colours"},
                              Depth{host::ColourDepth::Colours8, "8 colours"},
-                             Depth{host::ColourDepth::LinuxConsole, "Linux console"}}) {
+                             Depth{host::ColourDepth::LinuxConsole, "Linux console"},
+                             Depth{host::ColourDepth::None, "no colours"}}) {
     std::printf("%s:\n", name);
     App.Record = AddressRecord{};  // as drawn: no preview yet
     ShowRecordPreview();

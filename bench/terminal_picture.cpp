@@ -1,10 +1,14 @@
-// What a terminal shows of the main screen in the graphic look, as a PNG:
-// the symbol cells drawn back to pixels by their geometry, the text cells
-// in the machine's own font in the colours the terminal gives them.
-// terminal_picture FILE.png (the README's docs/terminal-graphic.png).
+// What a terminal shows of a screen in the graphic look, as a PNG: the
+// symbol cells drawn back to pixels by their geometry, the text cells in
+// the machine's own font in the colours the terminal gives them.
+// terminal_picture FILE.png [--colours=truecolor|256|16|8|linux|none]
+//                           [--screen=main|change-drive|message-box]
+// (the README's docs/terminal-graphic.png: the main screen in 24 bits).
 #include <clocale>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/picture/compositor.h"
 #include "host/snapshots/snapshots.h"
@@ -31,18 +35,53 @@ pc98::Pattern8 CellPattern(int col, int row) {
   return rows;
 }
 
+std::optional<host::ColourDepth> DepthNamed(std::string_view name) {
+  struct Named {
+    const char* name;
+    host::ColourDepth depth;
+  };
+  static constexpr Named kDepths[] = {
+      {"truecolor", host::ColourDepth::TrueColour}, {"256", host::ColourDepth::Colours256},
+      {"16", host::ColourDepth::Colours16},         {"8", host::ColourDepth::Colours8},
+      {"linux", host::ColourDepth::LinuxConsole},   {"none", host::ColourDepth::None}};
+  for (const Named& d : kDepths)
+    if (name == d.name) return d.depth;
+  return std::nullopt;
+}
+
+std::optional<host::ProgramScreen> ScreenNamed(std::string_view name) {
+  if (name == "main") return host::ProgramScreen::Main;
+  if (name == "change-drive") return host::ProgramScreen::ChangeDrive;
+  if (name == "message-box") return host::ProgramScreen::MessageBox;
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: terminal_picture FILE.png\n");
+  std::optional<host::ColourDepth> depth = host::ColourDepth::TrueColour;
+  std::optional<host::ProgramScreen> screen = host::ProgramScreen::Main;
+  bool usage = argc < 2;
+  for (int i = 2; i < argc && !usage; ++i) {
+    std::string_view arg = argv[i];
+    if (arg.starts_with("--colours=")) depth = DepthNamed(arg.substr(10));
+    else if (arg.starts_with("--screen=")) screen = ScreenNamed(arg.substr(9));
+    else usage = true;
+    usage = usage || !depth || !screen;
+  }
+  if (usage) {
+    std::fprintf(stderr,
+                 "usage: terminal_picture FILE.png [--colours=truecolor|256|16|8|linux|none] "
+                 "[--screen=main|change-drive|message-box]\n");
     return 2;
   }
   std::setlocale(LC_ALL, "C.UTF-8");
   std::string error;
-  host::ShowProgramScreen(host::ProgramScreen::Main, [&] {
+  host::ShowProgramScreen(*screen, [&] {
     host::GraphicCells graphics;
     host::TermFrame frame = host::BuildFrame(pc98::Display(), graphics);
+    for (host::TermCell& cell : frame.cells)
+      if (!cell.text.empty()) cell = host::ShownCell(cell, *depth);
     host::Image image;
     for (int row = 0; row < 25; ++row) {
       for (int col = 0; col < 80; ++col) {

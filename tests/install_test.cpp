@@ -119,6 +119,31 @@ TEST(ManPage, RendersWithoutWarnings) {
   }
 }
 
+// The page asks for no character beyond ASCII: in the C locale it is
+// plain ASCII with nothing shown as '?', and in a UTF-8 one the only others
+// are groff's own hyphens (U+2010). The geta mark and the function keys are
+// named in words.
+TEST(ManPage, ReadsInAscii) {
+  TempDir dir;
+  Command ascii = RenderManPage(kManPage, "C", dir / "errors");
+  ASSERT_EQ(ascii.status, 0);
+  for (char c : ascii.out) EXPECT_TRUE(static_cast<unsigned char>(c) < 0x80 && c != '?') << int(c);
+  EXPECT_NE(ascii.out.find("f1 to f10"), std::string::npos);
+  EXPECT_NE(ascii.out.find("U+3013"), std::string::npos);
+  Command utf8 = RenderManPage(kManPage, "C.UTF-8", dir / "errors");
+  ASSERT_EQ(utf8.status, 0);
+  std::string others;
+  for (size_t i = 0; i < utf8.out.size(); ++i) {
+    if (static_cast<unsigned char>(utf8.out[i]) < 0x80) continue;
+    if (utf8.out.compare(i, 3, "\u2010") == 0) {
+      i += 2;
+      continue;
+    }
+    others += utf8.out.substr(i, 1);
+  }
+  EXPECT_EQ(others, "");
+}
+
 bool IsExecutable(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);

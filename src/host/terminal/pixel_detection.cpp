@@ -1,10 +1,7 @@
 #include "host/terminal/pixel_detection.h"
 
 #include <chafa.h>
-#include <poll.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 
 namespace host {
@@ -76,27 +73,6 @@ std::optional<PixelProtocol> ChoosePixels(Pixels requested, const TerminalOffer&
   if (offer.iterm2) return PixelProtocol::Iterm2;
   if ((offer.sixel || AnswerOffersSixel(answer)) && offer.sixelRoom) return PixelProtocol::Sixel;
   return std::nullopt;
-}
-
-std::string AskDeviceAttributes(int in, int out, int ms) {
-  using Clock = std::chrono::steady_clock;
-  static constexpr char kQuery[] = "\x1b[c";
-  if (::write(out, kQuery, sizeof kQuery - 1) != static_cast<ssize_t>(sizeof kQuery - 1)) return {};
-  std::string answer;
-  auto end = Clock::now() + std::chrono::milliseconds(ms);
-  for (;;) {
-    int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
-    if (left <= 0) return {};
-    pollfd fd{in, POLLIN, 0};
-    if (poll(&fd, 1, left) <= 0 || !(fd.revents & POLLIN)) return {};
-    char c;
-    if (::read(in, &c, 1) != 1) return {};
-    answer += c;
-    // The answer is ESC [ ? digits and semicolons, then c.
-    size_t start = answer.find("\x1b[?");
-    if (start != std::string::npos && c == 'c') return answer.substr(start);
-    if (answer.size() > 256) return {};
-  }
 }
 
 }  // namespace host

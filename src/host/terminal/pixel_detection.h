@@ -31,7 +31,7 @@ TerminalOffer OfferOfEnvironment(char** environment);
 bool SixelRoom(int cols, int rows, int xPixels, int yPixels, int top, int left);
 
 // Whether a primary device-attributes answer (ESC [ ? 62 ; 4 ; ... c)
-// lists sixel graphics (attribute 4).
+// lists sixel graphics (attribute 4); other answers may come before it.
 bool AnswerOffersSixel(std::string_view answer);
 
 // The protocol for `requested`; none means symbols. Auto: kitty or iTerm2
@@ -39,10 +39,5 @@ bool AnswerOffersSixel(std::string_view answer);
 // where the terminal's answer offers it (and the picture has room),
 // symbols in tmux or screen and whenever unsure.
 std::optional<PixelProtocol> ChoosePixels(Pixels requested, const TerminalOffer& offer, std::string_view answer);
-
-// Asks the terminal on `out` for its primary device attributes and reads
-// the answer from `in` (in raw mode) for at most `ms` milliseconds; empty
-// when none came in time.
-std::string AskDeviceAttributes(int in, int out, int ms);
 
 }  // namespace host

@@ -1,9 +1,8 @@
 #include "host/terminal/pixel_detection.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <string>
 #include <vector>
 
 namespace host {
@@ -90,23 +89,6 @@ TEST(PixelDetection, SixelIsAttributeFourOfTheAnswer) {
                         {"\x1b[?62;14;22c", false}, {"\x1b[?1;2c", false},   {"\x1b[?62;4", false},
                         {"", false},               {"\x1b[62;4c", false},    {"\x1b[?62;44c", false}};
   for (const Case& c : cases) EXPECT_EQ(AnswerOffersSixel(c.answer), c.sixel) << c.answer + 1;
-}
-
-// The query goes out; the answer is read up to its final c, and not
-// waited for past the time given.
-TEST(PixelDetection, TheQueryAndItsAnswer) {
-  int toTerminal[2], fromTerminal[2];
-  ASSERT_EQ(pipe(toTerminal), 0);
-  ASSERT_EQ(pipe(fromTerminal), 0);
-  std::string answer = std::string("\x1b[?62;4;22c") + "typed";
-  ASSERT_EQ(write(fromTerminal[1], answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
-  EXPECT_EQ(AskDeviceAttributes(fromTerminal[0], toTerminal[1], 100), "\x1b[?62;4;22c");
-  char query[8] = {};
-  ASSERT_EQ(read(toTerminal[0], query, sizeof query), 3);
-  EXPECT_STREQ(query, "\x1b[c");
-  // Typed keys but no answer in time.
-  EXPECT_EQ(AskDeviceAttributes(fromTerminal[0], toTerminal[1], 20), "");
-  for (int fd : {toTerminal[0], toTerminal[1], fromTerminal[0], fromTerminal[1]}) close(fd);
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ TerminalCaps CapsFor(std::string_view term, std::string_view colorterm, const Te
     // Its own colour forms; COLORTERM may come from another terminal
     // (a session started elsewhere), the console has these 16 whatever it says.
     caps.depth = ColourDepth::LinuxConsole;
+  } else if (description.colours < 0) {
+    // A description without colours (vt100): none are sent, whatever
+    // COLORTERM says; reverse video and bold show what colours would.
+    caps.depth = ColourDepth::None;
   } else if (colorterm == "truecolor" || colorterm == "24bit" || description.directColour ||
              description.colours >= (1 << 24)) {
     caps.depth = ColourDepth::TrueColour;
@@ -31,10 +35,20 @@ TerminalCaps CapsFor(std::string_view term, std::string_view colorterm, const Te
   } else if (description.colours >= 16) {
     caps.depth = ColourDepth::Colours16;
   } else {
-    // 8 colours, and the least for a terminal that names none: the ANSI
-    // colours are what nearly every terminal shows, and the others ignore them.
     caps.depth = ColourDepth::Colours8;
   }
+  return caps;
+}
+
+bool AsksForColours(const TerminalCaps& caps) {
+  return caps.depth == ColourDepth::Colours8 || caps.depth == ColourDepth::Colours16;
+}
+
+TerminalCaps WithAnsweredColours(TerminalCaps caps, int colours) {
+  if (!AsksForColours(caps)) return caps;
+  if (colours >= (1 << 24)) caps.depth = ColourDepth::TrueColour;
+  else if (colours >= 256) caps.depth = ColourDepth::Colours256;
+  else if (colours >= 16) caps.depth = ColourDepth::Colours16;
   return caps;
 }
 

@@ -1,7 +1,8 @@
 // What the terminal offers the display: its colours, whether it is the
 // Linux console (whose fonts carry few symbols), and whether it has an
 // alternate screen to leave on the way out. Read from TERM, COLORTERM and
-// the terminal's description.
+// the terminal's description, and where these say fewer than 256 colours,
+// from the terminal's own answer.
 #pragma once
 
 #include <string_view>
@@ -28,6 +29,14 @@ struct TerminalDescription {
 };
 
 TerminalCaps CapsFor(std::string_view term, std::string_view colorterm, const TerminalDescription& description);
+
+// Whether to ask the terminal how many colours it has: its description
+// names some, fewer than 256 (the Linux console's are its own).
+bool AsksForColours(const TerminalCaps& caps);
+
+// The caps with the colours the terminal answered that it has
+// (terminal_answers.h), where they are more than described.
+TerminalCaps WithAnsweredColours(TerminalCaps caps, int colours);
 
 // The caps of the terminal ncurses has set up (after newterm), with TERM
 // and COLORTERM from the environment.

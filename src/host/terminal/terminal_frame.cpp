@@ -40,6 +40,12 @@ bool Legible(const std::string& text) {
   return true;
 }
 
+// Without colours, a symbol whose two levels are one is its background:
+// reverse video would draw it in the other.
+bool MergedSymbol(bool legible, const TermPen& pen, ColourDepth depth) {
+  return depth == ColourDepth::None && !legible && pen.fg == pen.bg;
+}
+
 }  // namespace
 
 GraphicCells::GraphicCells(SymbolSet set) : set_(set), cells_(kCols * kRows), mains_(kCols * kRows) {}
@@ -177,7 +183,14 @@ TermFrame BuildFrame(const pc98::DisplayState& display, GraphicCells& graphics) 
   return frame;
 }
 
-std::string PaintFrame(const TermFrame* before, const TermFrame& after, int top, int left, ColourDepth depth) {
+TermCell ShownCell(const TermCell& cell, ColourDepth depth) {
+  bool legible = Legible(cell.text);
+  TermPen pen = PenFor(cell.fg, cell.bg, legible, depth);
+  return {MergedSymbol(legible, pen, depth) ? " " : cell.text, pen.fg.rgb, pen.bg.rgb};
+}
+
+std::string PaintFrame(const TermFrame* before, const TermFrame& after, int top, int left, ColourDepth depth,
+                       const CursorForms& cursor) {
   std::string out;
   int atRow = -1, atCol = -1;  // where the terminal's cursor stands, 0-based in the screen
   bool penKnown = false;
@@ -198,19 +211,12 @@ std::string PaintFrame(const TermFrame* before, const TermFrame& after, int top,
         AppendNumber(out, left + col);
         out += 'H';
       }
-      TermPen cellPen = PenFor(cell.fg, cell.bg, Legible(cell.text), depth);
-      if (!penKnown || pen != cellPen) {
-        out += "\x1b[";
-        if (!penKnown || pen.fg != cellPen.fg) AppendSgrColour(out, true, cellPen.fg, depth);
-        if (!penKnown || pen.bg != cellPen.bg) {
-          if (!penKnown || pen.fg != cellPen.fg) out += ';';
-          AppendSgrColour(out, false, cellPen.bg, depth);
-        }
-        out += 'm';
-        penKnown = true;
-        pen = cellPen;
-      }
-      out += cell.text;
+      bool legible = Legible(cell.text);
+      TermPen cellPen = PenFor(cell.fg, cell.bg, legible, depth);
+      out += SgrForPen(penKnown ? &pen : nullptr, cellPen, depth);
+      penKnown = true;
+      pen = cellPen;
+      out += MergedSymbol(legible, cellPen, depth) ? " " : cell.text;
       atRow = row;
       atCol = col + (wide ? 2 : 1);
       if (wide) ++col;
@@ -219,7 +225,8 @@ std::string PaintFrame(const TermFrame* before, const TermFrame& after, int top,
   bool cursorChanged = !before || before->cursorShown != after.cursorShown ||
                        before->cursorShort != after.cursorShort;
   if (after.cursorShown) {
-    if (cursorChanged) out += after.cursorShort ? "\x1b[3 q\x1b[?25h" : "\x1b[1 q\x1b[?25h";
+    // The shape after cnorm, which may stop the blinking (xterm's ?12l).
+    if (cursorChanged) out += cursor.show + (after.cursorShort ? cursor.underline : cursor.block);
     if (cursorChanged || !out.empty() || before->cursorCol != after.cursorCol ||
         before->cursorRow != after.cursorRow) {
       out += "\x1b[";
@@ -229,7 +236,7 @@ std::string PaintFrame(const TermFrame* before, const TermFrame& after, int top,
       out += 'H';
     }
   } else if (cursorChanged) {
-    out += "\x1b[?25l";
+    out += cursor.hide;
   }
   return out;
 }

@@ -70,11 +70,24 @@ class GraphicCells {
 // others as the graphic cells.
 TermFrame BuildFrame(const pc98::DisplayState& display, GraphicCells& graphics);
 
+// A cell as a terminal of `depth` shows it: its colours those the terminal
+// gives it (terminal_colours.h); without colours, a symbol whose two
+// levels are one is a space, as reverse video would draw it in the other.
+TermCell ShownCell(const TermCell& cell, ColourDepth depth);
+
+// How the terminal hides, shows and shapes its cursor, in its
+// description's own strings. Without shapes (a description that cannot set
+// and reset them) the cursor keeps the one it has.
+struct CursorForms {
+  std::string hide = "\x1b[?25l", show = "\x1b[?25h";
+  std::string block, underline;  // blinking, as the PC-9801's
+};
+
 // The bytes that turn the terminal showing `before` into showing `after`,
 // with the screen's top-left cell at the 1-based terminal position
 // (top, left); everything when `full` (after a clear). Colours are the
 // nearest the terminal has (terminal_colours.h).
 std::string PaintFrame(const TermFrame* before, const TermFrame& after, int top, int left,
-                       ColourDepth depth);
+                       ColourDepth depth, const CursorForms& cursor = {});
 
 }  // namespace host

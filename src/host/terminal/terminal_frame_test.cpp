@@ -83,15 +83,22 @@ TEST_F(TerminalFrame, CursorAndItsShape) {
   EXPECT_EQ(f.cursorCol, 5);
   EXPECT_EQ(f.cursorRow, 2);
   EXPECT_TRUE(f.cursorShort);
-  std::string bytes = PaintFrame(nullptr, f, 1, 1, ColourDepth::TrueColour);
-  EXPECT_NE(bytes.find("\x1b[3 q\x1b[?25h"), std::string::npos);  // blinking underline
+  // xterm's description: cnorm and civis, Ss with 1 and 3.
+  const CursorForms xterm{"\x1b[?25l", "\x1b[?12l\x1b[?25h", "\x1b[1 q", "\x1b[3 q"};
+  std::string bytes = PaintFrame(nullptr, f, 1, 1, ColourDepth::TrueColour, xterm);
+  EXPECT_NE(bytes.find("\x1b[?12l\x1b[?25h\x1b[3 q"), std::string::npos);  // blinking underline, after cnorm
   EXPECT_EQ(bytes.substr(bytes.size() - 6), "\x1b[3;6H");
   display.cursorTop = 0;
-  bytes = PaintFrame(&f, Build(), 1, 1, ColourDepth::TrueColour);
-  EXPECT_NE(bytes.find("\x1b[1 q"), std::string::npos);  // blinking block
+  TermFrame block = Build();
+  bytes = PaintFrame(&f, block, 1, 1, ColourDepth::TrueColour, xterm);
+  EXPECT_EQ(bytes, "\x1b[?12l\x1b[?25h\x1b[1 q\x1b[3;6H");  // blinking block
   display.cursorShown = false;
   TermFrame hidden = Build();
-  EXPECT_EQ(PaintFrame(&f, hidden, 1, 1, ColourDepth::TrueColour), "\x1b[?25l");
+  EXPECT_EQ(PaintFrame(&f, hidden, 1, 1, ColourDepth::TrueColour, xterm), "\x1b[?25l");
+  // A description that cannot set and reset the shape: the cursor keeps
+  // its own, shown and hidden by DECTCEM.
+  EXPECT_EQ(PaintFrame(&f, block, 1, 1, ColourDepth::TrueColour), "\x1b[?25h\x1b[3;6H");
+  EXPECT_EQ(PaintFrame(&block, hidden, 1, 1, ColourDepth::TrueColour), "\x1b[?25l");
 }
 
 TEST_F(TerminalFrame, OnlyChangedCellsAreWritten) {
@@ -150,15 +157,46 @@ TEST_F(TerminalFrame, ColoursByTheTerminalsDepth) {
   };
   const Case cases[] = {
       {ColourDepth::TrueColour, "\x1b[38;2;255;255;255;48;2;204;204;204mA"},
-      {ColourDepth::Colours256, "\x1b[38;5;231;48;5;251mA"},
+      {ColourDepth::Colours256, "\x1b[38;5;231;48;5;252mA"},
       {ColourDepth::Colours16, "\x1b[97;47mA"},
-      {ColourDepth::Colours8, "\x1b[33;47mA"},  // white and light grey are both 47: yellow is next nearest
+      {ColourDepth::Colours8, "\x1b[30;47mA"},  // white and light grey are both 47: black, a grey
       {ColourDepth::LinuxConsole, "\x1b[1;37;47mA"},
+      {ColourDepth::None, "\x1b[0;7mA"},  // a light background: reverse video
   };
   TermFrame f = Build();
   for (const Case& c : cases) {
     std::string bytes = PaintFrame(nullptr, f, 1, 1, c.depth);
     EXPECT_EQ(bytes.substr(0, 6 + std::string(c.pen).size()), "\x1b[1;1H" + std::string(c.pen)) << int(c.depth);
+  }
+}
+
+// Without colours, a symbol whose two colours are one level is a space,
+// and every other cell's pen is reverse video or not, bold or not.
+TEST_F(TerminalFrame, WithoutColoursSymbolsOfOneLevelAreSpaces) {
+  display.graphicOn = true;
+  display.analogue = true;
+  display.palette[0] = {6, 6, 6};     // a face: dark
+  display.palette[1] = {5, 5, 5};     // a shade of the face: dark too
+  display.palette[2] = {11, 11, 11};  // a highlight: light
+  for (int y = 0; y < 8; ++y) display.pages[0][0][y * 80] = 0xFF;      // cell (0, 0): half of it the shade
+  for (int y = 0; y < 8; ++y) display.pages[0][1][y * 80 + 1] = 0xFF;  // cell (1, 0): a highlight's half
+  PutCell(2, 0, 'A', 0xA1);  // cyan
+  TermFrame f = Build();
+  ASSERT_NE(f.at(0, 0).text, " ");
+  ASSERT_NE(f.at(1, 0).text, " ");
+  std::string bytes = PaintFrame(nullptr, f, 1, 1, ColourDepth::None);
+  EXPECT_EQ(bytes.substr(0, 11), "\x1b[1;1H\x1b[0m ");  // the shade's cell
+  size_t highlight = bytes.find(f.at(1, 0).text, 11);
+  ASSERT_NE(highlight, std::string::npos);
+  EXPECT_EQ(bytes.substr(highlight + f.at(1, 0).text.size(), 7), "\x1b[0;1mA");  // cyan: bold
+  EXPECT_EQ(ShownCell(f.at(0, 0), ColourDepth::None).text, " ");
+  EXPECT_EQ(ShownCell(f.at(1, 0), ColourDepth::None).text, f.at(1, 0).text);
+  // Only reverse and bold: no colour parameter at all.
+  for (size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
+    size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+    if (bytes[end] != 'm') continue;
+    std::string params = bytes.substr(at + 2, end - at - 2);
+    EXPECT_TRUE(params == "0" || params == "0;1" || params == "0;7" || params == "0;1;7") << params;
   }
 }
 

@@ -29,6 +29,7 @@
 #include "host/terminal/terminal_caps.h"
 #include "host/terminal/pixel_detection.h"
 #include "host/terminal/pixel_painter.h"
+#include "host/terminal/terminal_answers.h"
 #include "host/terminal/terminal_frame.h"
 #include "host/terminal/terminal_frontend.h"
 #include "host/terminal/terminal_input.h"
@@ -41,14 +42,15 @@ namespace host {
 namespace {
 
 constexpr int kCols = 80, kRows = 25;
-// How long the terminal has to answer the device-attributes query.
+// How long the terminal has to answer the queries at the start.
 constexpr int kAnswerMs = 100;
 // The keypad in application mode, so that its keys are told from the
 // digits, where the terminal's description does not say how.
 constexpr char kKeypadOn[] = "\x1b[?1h\x1b=";
 constexpr char kKeypadOff[] = "\x1b[?1l\x1b>";
-// What every way out writes before the terminal's own exit sequence.
-constexpr char kResetModes[] = "\x1b[0m\x1b[0 q\x1b[?25h";
+// What every way out writes first: the plain pen. The cursor's shape is
+// the terminal's own unless the program's cursor changed it.
+constexpr char kResetPen[] = "\x1b[0m";
 
 volatile sig_atomic_t gResized = 0;
 void OnResize(int) { gResized = 1; }
@@ -62,6 +64,11 @@ struct Restore {
   termios modes{};
   char sequence[128] = {};
   size_t length = 0;
+  // The description's reset of the cursor's shape, written first once the
+  // program's cursor has set one.
+  volatile sig_atomic_t shapeSet = 0;
+  char shapeReset[32] = {};
+  size_t shapeResetLength = 0;
   // The program's own: entered again when it is continued after a stop.
   termios programModes{};
   char enter[64] = {};
@@ -83,6 +90,7 @@ void WriteAll(const char* data, size_t size) {
 void RestoreTerminalNow() {
   if (!gRestore.active) return;
   gRestore.active = false;
+  if (gRestore.shapeSet) WriteAll(gRestore.shapeReset, gRestore.shapeResetLength);
   WriteAll(gRestore.sequence, gRestore.length);
   tcsetattr(STDIN_FILENO, TCSANOW, &gRestore.modes);
 }
@@ -174,12 +182,12 @@ class TerminalFrontend : public Frontend {
     modes.erase = gRestore.modes.c_cc[VERASE] == 0x08 ? 0x08 : 0x7F;
     input_ = TerminalInput(modes);
     caps_ = DetectTerminalCaps();
-    depth_ = caps_.depth;
+    cursor_ = DescribedCursor();
     // The console's fonts carry only a few of the symbols.
     if (caps_.linuxConsole) graphics_ = GraphicCells(SymbolSet::LinuxConsole);
     if (!caps_.alternateScreen) exitClear_ = TerminalString("clear", "\x1b[H\x1b[2J");
     tcgetattr(STDIN_FILENO, &gRestore.programModes);
-    pixels_ = PixelsToUse();
+    AskTheTerminal();
     ReadSize();
     PrepareRestore();
     for (int sig : kSignals) signal(sig, OnSignal);
@@ -215,7 +223,9 @@ class TerminalFrontend : public Frontend {
       std::string clear = ClearPixels(*pixels_);
       WriteAll(clear.data(), clear.size());
     }
-    WriteAll(kResetModes, sizeof kResetModes - 1);
+    if (gRestore.shapeSet) WriteAll(gRestore.shapeReset, gRestore.shapeResetLength);
+    WriteAll(kResetPen, sizeof kResetPen - 1);
+    WriteAll(cursor_.show.data(), cursor_.show.size());
     WriteAll(keypadOff_.data(), keypadOff_.size());
     endwin();
     delscreen(screen_);
@@ -246,21 +256,46 @@ class TerminalFrontend : public Frontend {
     tcsetattr(STDIN_FILENO, TCSANOW, &modes);
   }
 
-  // The device-attributes query only where the environment leaves it open:
-  // a terminal that answers nothing costs its 100 ms at the start.
-  std::optional<PixelProtocol> PixelsToUse() const {
+  // The cursor as the description shows, hides and shapes it; DECTCEM
+  // where it names no way to hide it. Shapes only where it can also reset
+  // them (Ss and Se), so that the cursor is left as it was found.
+  static CursorForms DescribedCursor() {
+    CursorForms forms;
+    forms.hide = TerminalString("civis", "\x1b[?25l");
+    forms.show = TerminalString("cnorm", "\x1b[?25h");
+    std::string reset = TerminalString("Se", "");
+    const char* set = tigetstr(const_cast<char*>("Ss"));
+    if (!reset.empty() && reset.size() < sizeof gRestore.shapeReset && set && set != reinterpret_cast<char*>(-1)) {
+      forms.block = tiparm(set, 1);  // blinking, as the PC-9801's
+      forms.underline = tiparm(set, 3);
+      std::memcpy(gRestore.shapeReset, reset.data(), reset.size());
+      gRestore.shapeResetLength = reset.size();
+    }
+    return forms;
+  }
+
+  // The terminal is asked only what its environment and description leave
+  // open: the device attributes for the pixels, its colours where it
+  // describes fewer than 256. One that answers nothing costs its 100 ms at
+  // the start.
+  void AskTheTerminal() {
     TerminalOffer offer;
-    std::string answer;
+    bool pixelsOpen = false;
     if (pixelsAsked_ == Pixels::Auto) {
       offer = OfferOfEnvironment(environ);
       winsize size{};
       if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0)
         offer.sixelRoom = SixelRoom(size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel,
                                     (size.ws_row - kRows) / 2 + 1, (size.ws_col - kCols) / 2 + 1);
-      if (!offer.multiplexer && !offer.kitty && !offer.iterm2 && !offer.sixel)
-        answer = AskDeviceAttributes(STDIN_FILENO, STDOUT_FILENO, kAnswerMs);
+      pixelsOpen = !offer.multiplexer && !offer.kitty && !offer.iterm2 && !offer.sixel;
     }
-    return ChoosePixels(pixelsAsked_, offer, answer);
+    bool coloursOpen = AsksForColours(caps_);
+    std::string answer;
+    if (pixelsOpen || coloursOpen)
+      answer = AskTerminal(STDIN_FILENO, STDOUT_FILENO, coloursOpen ? kColourQueries : "", kAnswerMs);
+    pixels_ = ChoosePixels(pixelsAsked_, offer, answer);
+    caps_ = WithAnsweredColours(caps_, AnsweredColours(answer));
+    depth_ = caps_.depth;
   }
 
   void ReadSize() {
@@ -276,10 +311,10 @@ class TerminalFrontend : public Frontend {
   }
 
   void PrepareRestore() {
-    std::string seq = std::string(kResetModes) + keypadOff_ + TerminalString("rmcup", "") + exitClear_;
+    std::string seq = kResetPen + cursor_.show + keypadOff_ + TerminalString("rmcup", "") + exitClear_;
     gRestore.length = std::min(seq.size(), sizeof gRestore.sequence);
     std::memcpy(gRestore.sequence, seq.data(), gRestore.length);
-    std::string enter = TerminalString("smcup", "") + keypadOn_ + "\x1b[?25l";
+    std::string enter = TerminalString("smcup", "") + keypadOn_ + cursor_.hide;
     gRestore.enterLength = std::min(enter.size(), sizeof gRestore.enter);
     std::memcpy(gRestore.enter, enter.data(), gRestore.enterLength);
     gRestore.active = true;
@@ -306,7 +341,7 @@ class TerminalFrontend : public Frontend {
       fitted_ = fits;
       last_.reset();
       lastImage_.reset();
-      std::string clear = "\x1b[0m\x1b[?25l\x1b[2J";
+      std::string clear = kResetPen + cursor_.hide + "\x1b[2J";
       if (pixels_) clear += ClearPixels(*pixels_);
       WriteAll(clear.data(), clear.size());
       if (!fits) ShowNotice();
@@ -319,7 +354,8 @@ class TerminalFrontend : public Frontend {
     shown_.Keep();
     TermFrame frame = BuildFrame(pc98::Display(), graphics_);
     std::string bytes = PaintFrame(last_ ? &*last_ : nullptr, frame, (rows - kRows) / 2 + 1,
-                                   (cols - kCols) / 2 + 1, depth_);
+                                   (cols - kCols) / 2 + 1, depth_, cursor_);
+    if (frame.cursorShown && !cursor_.block.empty()) gRestore.shapeSet = 1;
     WriteAll(bytes.data(), bytes.size());
     last_ = std::move(frame);
   }
@@ -389,6 +425,7 @@ class TerminalFrontend : public Frontend {
   bool open_ = false;
   TerminalCaps caps_;  // linuxConsole: the symbols its fonts carry
   ColourDepth depth_ = ColourDepth::Colours256;
+  CursorForms cursor_;
   std::string exitClear_;  // the way out of a terminal without an alternate screen
   GraphicCells graphics_;
   std::optional<TermFrame> last_;

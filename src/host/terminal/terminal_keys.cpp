@@ -172,6 +172,43 @@ void Ss3Key(unsigned modifier, uint8_t final, std::vector<TypedKey>& keys) {
   }
 }
 
+// The start of a terminal's answer in a control string at the start of
+// `seq`: XTGETTCAP's ESC P 0+r or 1+r, or an OSC with a number and ';'
+// (a colour); its length, 0 while the bytes so far may still begin one,
+// npos when they do not.
+size_t ReportStart(std::string_view seq) {
+  if (seq[1] == 'P') {
+    for (size_t i = 2; i < 5; ++i) {
+      if (i == seq.size()) return 0;
+      if (i == 2 ? seq[i] != '0' && seq[i] != '1' : seq[i] != "+r"[i - 3]) return std::string_view::npos;
+    }
+    return 5;
+  }
+  size_t i = 2;
+  while (i < seq.size() && seq[i] >= '0' && seq[i] <= '9') ++i;
+  if (i == seq.size()) return 0;
+  return i > 2 && seq[i] == ';' ? i + 1 : std::string_view::npos;
+}
+
+// A terminal's answer that comes after its time (kxcv asks at the start)
+// is no keys: up to its ST (ESC \) or BEL, 0 to wait for the rest.
+// Anything else after ESC P or ESC ] is ESC and a key of its own.
+size_t ReportString(std::string_view seq, bool timedOut, std::vector<TypedKey>& keys) {
+  constexpr size_t kMaxReport = 256;
+  size_t start = ReportStart(seq);
+  if (start == std::string_view::npos || (start == 0 && timedOut)) {
+    Add(keys, kKeyEsc);
+    return 1;
+  }
+  if (start == 0) return 0;
+  for (size_t i = start; i < seq.size(); ++i) {
+    if (seq[i] == '\x07' && seq[1] == ']') return i + 1;
+    if (seq[i] == '\x1b' && i + 1 < seq.size() && seq[i + 1] == '\\') return i + 2;
+  }
+  // Cut short: dropped once the rest is overdue, or too long for an answer.
+  return timedOut || seq.size() > kMaxReport ? seq.size() : 0;
+}
+
 // An escape sequence at the start of `seq` (seq[0] is ESC): the bytes it
 // takes, 0 to wait for more.
 size_t EscapeKey(std::string_view seq, bool timedOut, std::vector<TypedKey>& keys) {
@@ -186,6 +223,7 @@ size_t EscapeKey(std::string_view seq, bool timedOut, std::vector<TypedKey>& key
     return 1;
   }
   uint8_t kind = static_cast<uint8_t>(seq[1]);
+  if (kind == 'P' || kind == ']') return ReportString(seq, timedOut, keys);
   if (kind != '[' && kind != 'O') {
     Add(keys, kKeyEsc);
     return 1;

@@ -174,6 +174,44 @@ TEST(TerminalKeys, SequencesOfOtherKeysTypeNothing) {
   }
 }
 
+// The terminal's answers to kxcv's queries, when they come after their
+// time: no keys. ESC P and ESC ] that begin no such answer are keys.
+TEST(TerminalKeys, LateAnswersTypeNothing) {
+  auto keys = [](std::initializer_list<const char*> parts) {
+    std::vector<TypedKey> all;
+    for (const char* part : parts) {
+      std::vector<TypedKey> k = Decode(part);
+      all.insert(all.end(), k.begin(), k.end());
+    }
+    return all;
+  };
+  struct Case {
+    const char* bytes;
+    std::vector<TypedKey> keys;
+  };
+  const Case cases[] = {
+      {"\x1bP1+r636F6C6F7273=323536\x1b\\", {}},
+      {"\x1bP0+r636F6C6F7273\x1b\\y", keys({"y"})},
+      {"\x1b]4;255;rgb:eeee/eeee/eeee\x07", {}},
+      {"\x1b]4;255;rgb:eeee/eeee/eeee\x1b\\\x1b[A", keys({"\x1b[A"})},
+      {"\x1b]11;rgb:0000/0000/0000\x07q", keys({"q"})},
+      {"\x1bP", keys({"\x1b", "P"})},
+      {"\x1bPq", keys({"\x1b", "P", "q"})},
+      {"\x1b]x", keys({"\x1b", "]", "x"})},
+      {"\x1b]4", keys({"\x1b", "]", "4"})},
+      {"\x1bP1+r6366", {}},  // cut short and overdue
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.bytes + 1;
+  // Not yet overdue: the rest is waited for, and then types nothing.
+  std::vector<TypedKey> typed;
+  const std::string answer = "\x1bP1+r636F6C6F7273=323536\x1b\\";
+  for (size_t cut : {size_t{2}, size_t{4}, size_t{9}, answer.size() - 1}) {
+    EXPECT_EQ(DecodeTerminalKeys(answer.substr(0, cut), false, {}, typed), 0u) << cut;
+    EXPECT_EQ(DecodeTerminalKeys(answer, false, {}, typed), answer.size()) << cut;
+  }
+  EXPECT_TRUE(typed.empty());
+}
+
 TEST(TerminalKeys, EraseCharacterIsBs) {
   EXPECT_EQ(Decode("\x08", true, 0x08), std::vector<TypedKey>{WordKey(0x0E08)});
   EXPECT_EQ(Decode("\x7f", true, 0x08), std::vector<TypedKey>{WordKey(0x0E08)});
