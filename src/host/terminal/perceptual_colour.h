@@ -3,7 +3,7 @@
 // chroma is a grey.
 #pragma once
 
-#include "host/compositor.h"
+#include "host/picture/compositor.h"
 
 namespace host {
 
