@@ -1,7 +1,9 @@
 #include "host/picture/shown_state.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "pc98/busy.h"
 #include "pc98/display.h"
 #include "pc98/memory.h"
 
@@ -48,6 +50,18 @@ void ShownState::Keep() {
     std::memcpy(kept_.data() + at, data, size);
     at += size;
   });
+}
+
+bool ShownState::PictureDue(Clock::time_point now, bool again, bool first) {
+  if (!first && !again && !heldBack_ && Unchanged()) return false;
+  Keep();
+  heldBack_ = !first && MsUntilDue(now) > 0;
+  return !heldBack_;
+}
+
+long ShownState::MsUntilDue(Clock::time_point now) const {
+  long since = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(now - sent_).count());
+  return std::max(0L, pc98::kPresentIntervalMs - since);
 }
 
 }  // namespace host

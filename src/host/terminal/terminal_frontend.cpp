@@ -364,19 +364,13 @@ class TerminalFrontend : public Frontend {
   // protocol: only when it changed, and at most every 16 ms; a change that
   // comes sooner waits for the next presentation.
   void PresentPixels(int top, int left) {
-    if (lastImage_ && !pixelsPending_ && shown_.Unchanged()) return;
-    auto now = std::chrono::steady_clock::now();
-    shown_.Keep();
-    if (lastImage_ && now - pixelsSent_ < std::chrono::milliseconds(16)) {
-      pixelsPending_ = true;
-      return;
-    }
-    pixelsPending_ = false;
+    ShownState::Clock::time_point now = ShownState::Clock::now();
+    if (!shown_.PictureDue(now, false, !lastImage_)) return;
     Image image = Composite();
     std::string bytes = PaintPixels(*pixels_, lastImage_ ? &*lastImage_ : nullptr, image, top, left, cells16_);
     if (!bytes.empty()) {
       WriteAll(bytes.data(), bytes.size());
-      pixelsSent_ = now;
+      shown_.PictureSent(now);
     }
     lastImage_ = std::move(image);
   }
@@ -438,9 +432,7 @@ class TerminalFrontend : public Frontend {
   Pixels pixelsAsked_;
   std::optional<PixelProtocol> pixels_;  // none: symbols
   std::optional<Image> lastImage_;
-  bool pixelsPending_ = false;
   bool cells16_ = false;  // the terminal tells cells 16 pixels high
-  std::chrono::steady_clock::time_point pixelsSent_{};
   std::jthread prepared_;  // makes the symbols' lookups, joined at the close (or when Open fails)
 };
 

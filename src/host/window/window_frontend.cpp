@@ -115,7 +115,7 @@ class WindowFrontend : public Frontend {
     // over has passed, or a picture held back is due; then takes what
     // else has come with it, without asking the desktop again.
     int wait = pc98::kHandOverMs;
-    if (drawPending_) wait = std::clamp(static_cast<int>(MsUntilDrawDue()), 0, wait);
+    if (shown_.HeldBack()) wait = std::clamp(static_cast<int>(shown_.MsUntilDue(Clock::now())), 0, wait);
     SDL_Event event;
     bool events = SDL_WaitEventTimeout(&event, wait) == 1;
     if (events) {
@@ -124,7 +124,7 @@ class WindowFrontend : public Frontend {
     }
     // The machine has not run since the wait began: only the window's
     // events or a picture held back make a new one.
-    if (events || drawPending_) Show();
+    if (events || shown_.HeldBack()) Show();
     EndIfClosed();
     queue_.TypeNext();
     return true;  // keys can always come from a window
@@ -154,29 +154,18 @@ class WindowFrontend : public Frontend {
   void Show() {
     ClearNotice();
     if (!window_) return;
-    if (!redraw_ && !drawPending_ && shown_.Unchanged()) return;
-    if (MsUntilDrawDue() > 0) {
-      drawPending_ = true;
-      return;
-    }
+    if (!shown_.PictureDue(Clock::now(), redraw_)) return;
     Draw();
   }
 
-  long MsUntilDrawDue() const {
-    auto since = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - drawn_).count();
-    return pc98::kPresentIntervalMs - since;
-  }
-
   void Draw() {
-    drawPending_ = false;
-    drawn_ = Clock::now();
+    shown_.PictureSent(Clock::now());
     // A picture that could not be drawn is drawn again at the next look.
     redraw_ = true;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
     int scale = fixedScale_.value_or(FittingScale(surface->w, surface->h));
     place_ = PlacePicture(surface->w, surface->h, scale);
-    shown_.Keep();
     if (!DrawPicture(Composite(), place_, surface)) return;
     redraw_ = false;
     SDL_UpdateWindowSurface(window_);
@@ -268,8 +257,6 @@ class WindowFrontend : public Frontend {
   KeyQueue queue_;
   ShownState shown_;
   bool redraw_ = true;       // the window needs its picture whatever the machine shows
-  bool drawPending_ = false;  // a change held back for the 16 ms between pictures
-  Clock::time_point drawn_{};
   PicturePlace place_;
   SDL_Rect inputAt_{-1, -1, 0, 0};
   bool keypadPressed_ = false;
