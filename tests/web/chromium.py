@@ -8,13 +8,14 @@ import asyncio
 import base64
 import json
 import os
-import shutil
 import subprocess
 import tempfile
 import time
 import urllib.request
 
 import websockets
+
+from browser_session import BrowserSession
 
 CHROMIUM = "/usr/bin/chromium"
 
@@ -23,32 +24,21 @@ class ProtocolError(Exception):
     pass
 
 
-class Chromium:
+class Chromium(BrowserSession):
     def __init__(self, width=1280, height=800):
-        self.profile = tempfile.mkdtemp(prefix="kxcv-chromium-")
+        profile = tempfile.mkdtemp(prefix="kxcv-chromium-")
         args = [CHROMIUM, "--headless", "--disable-gpu", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update",
-                "--disable-sync", "--user-data-dir=" + self.profile,
+                "--disable-sync", "--user-data-dir=" + profile,
                 "--remote-debugging-port=0", "--remote-debugging-address=127.0.0.1",
                 "--autoplay-policy=no-user-gesture-required",
                 "--window-size=%d,%d" % (width, height)]
         if os.geteuid() == 0:
             args.append("--no-sandbox")
         args.append("about:blank")
-        self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
-        self.loop = asyncio.new_event_loop()
-        self.socket = None
-        self.next_id = 0
-        self.pending = {}
         self.events = []
         self.event_arrived = None
-        self.console = []
-        try:
-            self.loop.run_until_complete(self._connect())
-        except BaseException:
-            self.close()
-            raise
+        super().__init__(args, profile)
 
     # The browser writes its port into the profile once it listens.
     async def _connect(self):
@@ -71,37 +61,20 @@ class Chromium:
         await self._send("Runtime.enable", {})
         await self._send("Page.enable", {})
 
-    async def _read(self):
-        async for text in self.socket:
-            message = json.loads(text)
-            if "id" in message:
-                future = self.pending.pop(message["id"], None)
-                if future and not future.done():
-                    if "error" in message:
-                        future.set_exception(ProtocolError(str(message["error"])))
-                    else:
-                        future.set_result(message.get("result", {}))
-            else:
-                if message["method"] == "Runtime.consoleAPICalled":
-                    args = message["params"]["args"]
-                    self.console.append((message["params"]["type"],
-                                         " ".join(str(a.get("value", a.get("description", ""))) for a in args)))
-                elif message["method"] == "Runtime.exceptionThrown":
-                    details = message["params"]["exceptionDetails"]
-                    self.console.append(("exception", details.get("exception", {}).get("description",
-                                                                                       details.get("text"))))
-                self.events.append(message)
-                self.event_arrived.set()
+    def _error_of(self, answer):
+        return ProtocolError(str(answer["error"])) if "error" in answer else None
 
-    async def _send(self, method, params):
-        self.next_id += 1
-        future = self.loop.create_future()
-        self.pending[self.next_id] = future
-        await self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
-        return await asyncio.wait_for(future, 60)
-
-    def send(self, method, **params):
-        return self.loop.run_until_complete(self._send(method, params))
+    def _event(self, message):
+        if message["method"] == "Runtime.consoleAPICalled":
+            args = message["params"]["args"]
+            self.console.append((message["params"]["type"],
+                                 " ".join(str(a.get("value", a.get("description", ""))) for a in args)))
+        elif message["method"] == "Runtime.exceptionThrown":
+            details = message["params"]["exceptionDetails"]
+            self.console.append(("exception", details.get("exception", {}).get("description",
+                                                                               details.get("text"))))
+        self.events.append(message)
+        self.event_arrived.set()
 
     def wait_event(self, method, timeout=30):
         """The next event of that name (events seen before count)."""
@@ -131,19 +104,6 @@ class Chromium:
             raise ProtocolError(details.get("exception", {}).get("description", details.get("text")))
         return result["result"].get("value")
 
-    def wait_for(self, expression, timeout=30, what=None):
-        """Waits until a JavaScript expression is true."""
-        deadline = time.monotonic() + timeout
-        while True:
-            if self.evaluate(expression):
-                return
-            if time.monotonic() > deadline:
-                raise TimeoutError("%s: not true within %g s" % (what or expression, timeout))
-            self.loop.run_until_complete(asyncio.sleep(0.02))
-
-    def sleep(self, seconds):
-        self.loop.run_until_complete(asyncio.sleep(seconds))
-
     def navigate(self, url):
         self.events.clear()
         self.send("Page.navigate", url=url)
@@ -151,25 +111,3 @@ class Chromium:
 
     def screenshot(self):
         return base64.b64decode(self.send("Page.captureScreenshot", format="png")["data"])
-
-    def close(self):
-        try:
-            if self.socket is not None:
-                self.loop.run_until_complete(self.socket.close())
-        except Exception:
-            pass
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-        self.loop.close()
-        shutil.rmtree(self.profile, ignore_errors=True)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()

@@ -10,13 +10,14 @@ import base64
 import json
 import os
 import re
-import shutil
 import subprocess
 import tempfile
 import threading
 import time
 
 import websockets
+
+from browser_session import BrowserSession
 
 FIREFOX = "/usr/bin/firefox-esr"
 
@@ -25,12 +26,12 @@ class BidiError(Exception):
     pass
 
 
-class Firefox:
+class Firefox(BrowserSession):
     def __init__(self, width=1280, height=800):
-        self.profile = tempfile.mkdtemp(prefix="kxcv-firefox-")
+        profile = tempfile.mkdtemp(prefix="kxcv-firefox-")
         # A quiet profile: no first-run pages, updates or telemetry, and
         # downloads into a folder of the test without asking.
-        self.downloads = os.path.join(self.profile, "downloads")
+        self.downloads = os.path.join(profile, "downloads")
         os.makedirs(self.downloads)
         prefs = {
             "browser.shell.checkDefaultBrowser": False, "browser.startup.homepage_override.mstone": "ignore",
@@ -40,27 +41,19 @@ class Firefox:
             "browser.download.useDownloadDir": True, "browser.download.always_ask_before_handling_new_types": False,
             "media.autoplay.default": 0,
         }
-        with open(os.path.join(self.profile, "user.js"), "w") as f:
+        with open(os.path.join(profile, "user.js"), "w") as f:
             for name, value in prefs.items():
                 f.write("user_pref(%s, %s);\n" % (json.dumps(name), json.dumps(value)))
-        args = [FIREFOX, "--headless", "--no-remote", "--profile", self.profile, "--remote-debugging-port=0",
+        args = [FIREFOX, "--headless", "--no-remote", "--profile", profile, "--remote-debugging-port=0",
                 "--width=%d" % width, "--height=%d" % height, "about:blank"]
         env = dict(os.environ, MOZ_CRASHREPORTER_DISABLE="1")
-        self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.PIPE, env=env)
         self.port = None
         self.port_found = threading.Event()
+        super().__init__(args, profile, env=env, stderr=subprocess.PIPE)
+
+    # The remote agent says on stderr which port it took.
+    def started(self):
         threading.Thread(target=self._watch_stderr, daemon=True).start()
-        self.loop = asyncio.new_event_loop()
-        self.socket = None
-        self.next_id = 0
-        self.pending = {}
-        self.console = []
-        try:
-            self.loop.run_until_complete(self._connect())
-        except BaseException:
-            self.close()
-            raise
 
     def _watch_stderr(self):
         for line in iter(self.process.stderr.readline, b""):
@@ -84,29 +77,18 @@ class Firefox:
         tree = await self._send("browsingContext.getTree", {})
         self.context = tree["contexts"][0]["context"]
 
-    async def _read(self):
-        async for text in self.socket:
-            message = json.loads(text)
-            if "id" in message:
-                future = self.pending.pop(message["id"], None)
-                if future and not future.done():
-                    if message.get("type") == "error":
-                        future.set_exception(BidiError("%s: %s" % (message.get("error"), message.get("message"))))
-                    else:
-                        future.set_result(message.get("result", {}))
-            elif message.get("method") == "log.entryAdded":
-                entry = message["params"]
-                self.console.append((entry.get("level"), entry.get("text")))
+    def _error_of(self, answer):
+        if answer.get("type") != "error":
+            return None
+        return BidiError("%s: %s" % (answer.get("error"), answer.get("message")))
 
-    async def _send(self, method, params):
-        self.next_id += 1
-        future = self.loop.create_future()
-        self.pending[self.next_id] = future
-        await self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
-        return await asyncio.wait_for(future, 60)
+    def _event(self, message):
+        if message.get("method") == "log.entryAdded":
+            entry = message["params"]
+            self.console.append((entry.get("level"), entry.get("text")))
 
-    def send(self, method, **params):
-        return self.loop.run_until_complete(self._send(method, params))
+    async def _end(self):
+        await self._send("session.end", {})
 
     def navigate(self, url):
         self.send("browsingContext.navigate", context=self.context, url=url, wait="complete")
@@ -120,13 +102,6 @@ class Firefox:
             raise BidiError(result["exceptionDetails"].get("text"))
         value = result["result"].get("value")
         return None if value is None else json.loads(value)
-
-    def wait_for(self, expression, timeout=30, what=None):
-        deadline = time.monotonic() + timeout
-        while not self.evaluate(expression):
-            if time.monotonic() > deadline:
-                raise TimeoutError("%s: not true within %g s" % (what or expression, timeout))
-            self.sleep(0.05)
 
     def keys(self, tokens):
         """Presses keys as the keyboard does: a script's key names or single
@@ -142,33 +117,3 @@ class Firefox:
 
     def screenshot(self):
         return base64.b64decode(self.send("browsingContext.captureScreenshot", context=self.context)["data"])
-
-    def sleep(self, seconds):
-        self.loop.run_until_complete(asyncio.sleep(seconds))
-
-    def close(self):
-        try:
-            if self.socket is not None:
-                try:
-                    self.loop.run_until_complete(asyncio.wait_for(self._send("session.end", {}), 5))
-                except Exception:
-                    pass
-                self.loop.run_until_complete(self.socket.close())
-        except Exception:
-            pass
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-        self.process.stderr.close()
-        self.loop.close()
-        shutil.rmtree(self.profile, ignore_errors=True)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
