@@ -7,12 +7,12 @@ no files removed since the start), each way of converting it: kxcv
 --batch; kxcv from the menu, headless and in an 80 x 25 tmux pane (RETURN
 y, then yes to Quit); the floor (bench/floor.cpp: the input read in 1 MiB
 blocks, exactly kxcv's output bytes written, each file synced; the same
-unsynced; and the same through a temporary renamed to each name, as
-kxcv's DOS writes every output); awk and Python's csv module. Every
-output is checked against the expected bytes. It prints the medians of the
-wall-clock and CPU (user + sys) times, every ratio beside its target and
-MISSED on the line of a target missed (the CPU against the floor through
-the temporary, as kxcv's every output must go), the peak memory of every
+unsynced; and the same through a temporary renamed to each name and the
+directory synced, as kxcv's DOS writes every output); awk and Python's csv
+module. Every output is checked against the expected bytes. It prints the
+medians of the wall-clock and CPU (user + sys) times, every ratio beside
+its target and MISSED on the line of a target missed (against the floor
+through the temporary, as kxcv's every output must go), the peak memory of every
 kxcv run (also for an input four times larger), then the idle load of
 bench/idle_cpu. Exit 0 when every target was met, 1 otherwise."""
 import os
@@ -226,12 +226,14 @@ def direction(label, work, input_path, input_name, expected, args, mode, bench_d
         if way.startswith("kxcv"):
             line += "  peak RSS %.1f MiB" % (max(t.peak for t in runs[way]) / MIB)
         print(line)
-    report.target("kxcv --batch wall / floor", wall["kxcv --batch"] / wall["floor"], 1.3)
-    # Every output is written as a temporary and renamed to its name (never
-    # in place): the least work for kxcv's output includes that rename,
-    # which costs the floor itself 10 to 15% more CPU for 1,000 pieces in
-    # most runs. The CPU target is against the floor that does it; the
-    # plain floor's ratio is shown beside it.
+    # Every output is written as a temporary, synced, renamed to its name
+    # (never in place) and its directory synced, so that the rename lasts:
+    # the least work for kxcv's output includes that rename and that sync,
+    # which cost the floor itself 10 to 15% more CPU and, for 1,000 pieces,
+    # a quarter more time. The targets are against the floor that does
+    # them; the plain floor's ratios are shown beside.
+    report.target("kxcv --batch wall / floor via $$$", wall["kxcv --batch"] / wall["floor, via $$$"], 1.3)
+    print("  %-48s %5.2fx" % ("kxcv --batch wall / plain floor", wall["kxcv --batch"] / wall["floor"]))
     report.target("kxcv --batch CPU / floor via $$$'s CPU", cpu["kxcv --batch"] / cpu["floor, via $$$"], 1.2)
     print("  %-48s %5.2fx" % ("kxcv --batch CPU / plain floor's CPU", cpu["kxcv --batch"] / cpu["floor"]))
     for way in ("kxcv headless", "kxcv terminal"):
@@ -241,9 +243,6 @@ def direction(label, work, input_path, input_name, expected, args, mode, bench_d
             report.target("kxcv --batch wall / %s" % peer, wall["kxcv --batch"] / wall[peer], 1.0,
                               strict=True)
     else:
-        print("  %-48s %5.2fx  (floor via $$$ %.3f s)" % (
-            "kxcv --batch wall / floor via $$$", wall["kxcv --batch"] / wall["floor, via $$$"],
-            wall["floor, via $$$"]))
         # The peers do not sync the 1,000 files; kxcv must: beside the
         # unsynced floor the cost of that shows.
         for peer in ("awk", "python csv"):
