@@ -46,9 +46,11 @@ install(FILES ${kxcv_doc}/kxcv.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/copyright ${kxcv_doc}/changelog.gz ${kxcv_doc}/changelog.Debian.gz
               ${kxcv_doc}/README.md.gz
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/kxcv)
-# What lintian says that does not apply, each with its reason.
+# What lintian says that does not apply, each with its reason: in the
+# package only.
 install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
-        RENAME kxcv)
+        RENAME kxcv COMPONENT debian EXCLUDE_FROM_ALL)
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};kxcv;ALL;/" "${CMAKE_BINARY_DIR};kxcv;debian;/")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kxcv)
