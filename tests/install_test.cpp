@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -113,8 +114,8 @@ TEST(ManPage, RendersWithoutWarnings) {
                                 "EXIT STATUS", "EXAMPLES"})
       EXPECT_NE(man.out.find("\n" + std::string(section) + "\n"), std::string::npos) << section;
     for (const char* variable : {"KXCV_DRIVES", "VEZ_ADD"}) EXPECT_NE(man.out.find(variable), std::string::npos);
-    // "kxcv 0.1.0\n" from --version: the page's footer names the same.
-    std::string name = version.out.substr(0, version.out.size() - 1);
+    // "kxcv 0.1.0", --version's first line: the page's footer names the same.
+    std::string name = version.out.substr(0, version.out.find('\n'));
     EXPECT_NE(man.out.find("\n" + name + " "), std::string::npos) << name;
   }
 }
@@ -144,6 +145,8 @@ TEST(ManPage, ReadsInAscii) {
   EXPECT_EQ(others, "");
 }
 
+std::string Gunzip(const std::string& path) { return Shell("gzip -dc " + Quote(path)).out; }
+
 bool IsExecutable(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);
@@ -156,27 +159,185 @@ TEST(Install, PutsKxcvAndItsManualInPlace) {
   Command install = Shell("cmake --install " + Quote(KXCV_BUILD_ROOT) + " --prefix " + Quote(dir.path()) + " 2>&1");
   ASSERT_EQ(install.status, 0) << install.out;
   EXPECT_TRUE(IsExecutable(dir / "bin/kxcv"));
-  EXPECT_EQ(dir.Read("share/man/man1/kxcv.1"), ReadFile(kManPage));
+  EXPECT_EQ(Gunzip(dir / "share/man/man1/kxcv.1.gz"), ReadFile(kManPage));
   Command version = Shell(Quote(dir / "bin/kxcv") + " --version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("kxcv ", 0), 0u) << version.out;
 }
 
+bool OnPath(const std::string& program) { return Shell("command -v " + Quote(program) + " >/dev/null").status == 0; }
+
 // The Debian package, built the way scripts/package builds it (Release,
-// from the source tree) into a scratch directory, then unpacked into a
-// scratch root: it names the packages kxcv needs, and its kxcv runs, far
-// from the source tree, on the glyphs of Debian's unifont.
-TEST(Package, UnpacksIntoARootWhereKxcvRuns) {
-  TempDir dir;
-  Command package = Shell("KXCV_PACKAGE_BUILD=" + Quote(dir / "build") + " KXCV_JOBS=5 " +
+// from the source tree) into a scratch directory.
+std::string BuildPackage(const TempDir& dir, const std::string& build) {
+  Command package = Shell("KXCV_PACKAGE_BUILD=" + Quote(dir / build) + " KXCV_JOBS=5 " +
                           Quote(KXCV_SOURCE_ROOT "/scripts/package") + " 2>&1");
-  ASSERT_EQ(package.status, 0) << package.out;
+  EXPECT_EQ(package.status, 0) << package.out;
   std::string deb = package.out.substr(0, package.out.find('\n'));
-  ASSERT_EQ(deb.rfind(dir / "build/kxcv_", 0), 0u) << package.out;
+  EXPECT_EQ(deb.rfind(dir / (build + "/kxcv_"), 0), 0u) << package.out;
+  return deb;
+}
+
+// Every .gz as `gzip -9n` writes it: no name or time in the header, the
+// most compression.
+void ExpectGzipNoNameNoTime(const std::string& path) {
+  std::string bytes = ReadFile(path);
+  ASSERT_GE(bytes.size(), 18u) << path;
+  EXPECT_EQ(bytes.substr(0, 3), "\x1f\x8b\x08") << path;
+  EXPECT_EQ(bytes[3] & 0x08, 0) << path << ": a file name";
+  EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0')) << path << ": a time";
+  EXPECT_EQ(bytes[8], 2) << path << ": not -9";
+}
+
+// Words, whatever the wrapping and DEP-5's " ." for blank lines.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string w; in >> w;)
+    if (w != ".") words.push_back(w);
+  return words;
+}
+
+// The stand-alone paragraph "License: NAME" of a DEP-5 file: its text.
+std::string LicenseParagraph(const std::string& copyright, const std::string& name) {
+  size_t at = copyright.find("\n\nLicense: " + name + "\n");
+  if (at == std::string::npos) return "";
+  at = copyright.find('\n', at + 2) + 1;
+  return copyright.substr(at, copyright.find("\n\n", at) - at);
+}
+
+// The package's documents: the copyright file in DEP-5 form with the
+// project's licence as LICENSE has it and the glyphs' licence the web page
+// names; what each version brought; the manual, all compressed as Debian
+// compresses them.
+void ExpectDocuments(const TempDir& dir, const std::string& deb) {
+  const std::string doc = dir / "root/usr/share/doc/kxcv";
+  std::string copyright = ReadFile(doc + "/copyright");
+  EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u);
+  std::string license = ReadFile(KXCV_SOURCE_ROOT "/LICENSE");
+  std::vector<std::string> mit = Words(license.substr(license.find("Permission is hereby granted")));
+  EXPECT_EQ(Words(LicenseParagraph(copyright, "Expat")), mit);
+  EXPECT_NE(copyright.find("Files: *\nCopyright: 2026-2027 the kxcv authors\nLicense: Expat\n"), std::string::npos);
+  // Each licence a Files stanza names has its paragraph.
+  std::istringstream lines(copyright);
+  int named = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("License: ", 0) != 0) continue;
+    std::string names = line.substr(9);
+    for (const char* join : {" or ", " and "})
+      for (size_t at; (at = names.find(join)) != std::string::npos;) names.replace(at, strlen(join), "|");
+    std::istringstream each(names);
+    for (std::string name; std::getline(each, name, '|'); ++named)
+      EXPECT_NE(LicenseParagraph(copyright, name), "") << name;
+  }
+  EXPECT_GE(named, 5);
+  // The web build's glyphs: GNU Unifont, named with its licence here and in
+  // the page's footer.
+  std::string page = ReadFile(KXCV_SOURCE_ROOT "/web/index.html");
+  std::string footer = page.substr(page.find("<footer"), page.find("</footer>") - page.find("<footer"));
+  EXPECT_NE(copyright.find("GNU Unifont"), std::string::npos);
+  EXPECT_NE(footer.find("GNU Unifont"), std::string::npos) << footer;
+  for (const char* licence : {"GPL-2+ with Font exception", "OFL-1.1"}) {
+    EXPECT_NE(LicenseParagraph(copyright, licence), "") << licence;
+    EXPECT_NE(footer.find(std::string(licence).substr(0, 3)), std::string::npos) << licence << " in " << footer;
+  }
+  EXPECT_NE(footer.find("MIT"), std::string::npos) << footer;
+
+  Command version = Shell("dpkg-deb -f " + Quote(deb) + " Version");
+  ASSERT_EQ(version.status, 0);
+  std::string debianVersion = version.out.substr(0, version.out.find('\n'));
+  std::string changelog = Gunzip(doc + "/changelog.Debian.gz");
+  EXPECT_EQ(changelog.rfind("kxcv (" + debianVersion + ") ", 0), 0u) << changelog;
+  std::string maintainer = Shell("dpkg-deb -f " + Quote(deb) + " Maintainer").out;
+  EXPECT_NE(changelog.find("\n -- " + maintainer.substr(0, maintainer.size() - 1) + "  "), std::string::npos)
+      << changelog;
+  std::string news = ReadFile(KXCV_SOURCE_ROOT "/NEWS");
+  EXPECT_EQ(Gunzip(doc + "/changelog.gz"), news);
+  // The upstream version, before the package's revision, has its entry.
+  std::string upstream = debianVersion.substr(0, debianVersion.rfind('-'));
+  EXPECT_NE(news.find("\n" + upstream + " ("), std::string::npos) << upstream;
+  EXPECT_EQ(Gunzip(dir / "root/usr/share/man/man1/kxcv.1.gz"), ReadFile(kManPage));
+  for (const char* gz : {"changelog.Debian.gz", "changelog.gz", "README.md.gz"})
+    ExpectGzipNoNameNoTime(doc + "/" + gz);
+  ExpectGzipNoNameNoTime(dir / "root/usr/share/man/man1/kxcv.1.gz");
+}
+
+// Debian's hardening as readelf sees it: a position-independent program,
+// bound at load and its relocations read-only then, the stack protector,
+// fortified calls; stripped of symbols and of the compiler's notes.
+void ExpectHardenedAndStripped(const std::string& kxcv) {
+  std::string q = Quote(kxcv);
+  EXPECT_NE(Shell("readelf -h " + q).out.find("DYN (Position-Independent Executable file)"), std::string::npos);
+  std::string dynamic = Shell("readelf -d " + q).out;
+  EXPECT_NE(dynamic.find("(FLAGS)              BIND_NOW"), std::string::npos) << dynamic;
+  EXPECT_NE(dynamic.find("NOW PIE"), std::string::npos) << dynamic;
+  EXPECT_NE(Shell("readelf -lW " + q).out.find("GNU_RELRO"), std::string::npos);
+  std::string symbols = Shell("readelf --dyn-syms -W " + q).out;
+  EXPECT_NE(symbols.find(" __stack_chk_fail"), std::string::npos);
+  EXPECT_EQ(Shell("readelf --dyn-syms -W " + q + " | grep -qE ' __[a-z]+_chk(@|$)'").status, 0) << "no fortified call";
+  std::string sections = Shell("readelf -SW " + q).out;
+  for (const char* gone : {" .symtab ", " .comment ", " .debug_info ", " .note "})
+    EXPECT_EQ(sections.find(gone), std::string::npos) << gone;
+  EXPECT_NE(sections.find(" .note.gnu.build-id "), std::string::npos);
+  if (!!OnPath("hardening-check")) {
+    Command check = Shell("hardening-check " + q + " 2>&1");
+    EXPECT_EQ(check.status, 0) << check.out;
+  }
+}
+
+// lintian, pedantic and with the informational tags, finds nothing; what it
+// would say that does not apply is overridden in the package, each with a
+// comment saying why.
+void ExpectLintianClean(const TempDir& dir, const std::string& deb) {
+  ASSERT_TRUE(OnPath("lintian")) << "lintian is not installed (scripts/setup test)";
+  Command lintian = Shell("lintian -I --pedantic " + Quote(deb) + " 2>" + Quote(dir / "lintian.err"));
+  EXPECT_EQ(lintian.status, 0) << lintian.out << dir.Read("lintian.err");
+  EXPECT_EQ(lintian.out, "");
+  std::string overrides = dir.Read("root/usr/share/lintian/overrides/kxcv");
+  std::istringstream lines(overrides);
+  bool explained = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("#", 0) == 0) {
+      explained = true;
+    } else if (!line.empty()) {
+      EXPECT_TRUE(explained) << line;
+      explained = false;
+    }
+  }
+  // Those overrides match what lintian finds: none is stale.
+  Command shown = Shell("lintian -I --pedantic --show-overrides " + Quote(deb) + " 2>/dev/null");
+  EXPECT_EQ(shown.out.find("unused-override"), std::string::npos) << shown.out;
+}
+
+// Built twice from clean, in two directories, the package is the same bytes
+// (every date the last commit's, no path of the build in it). Unpacked into
+// a scratch root, it passes lintian, its kxcv is hardened, its documents are
+// there; it names the packages kxcv needs, and its kxcv runs, far from the
+// source tree, on the glyphs of Debian's unifont.
+TEST(Package, TwoBuildsAreTheSameBytesThatLintianPassesAndThatRun) {
+  TempDir dir;
+  std::string deb = BuildPackage(dir, "build");
+  std::string again = BuildPackage(dir, "build-again");
+  ASSERT_FALSE(HasFailure());
+  std::string bytes = ReadFile(deb);
+  EXPECT_GT(bytes.size(), 100000u);
+  EXPECT_TRUE(bytes == ReadFile(again)) << Shell("cmp " + Quote(deb) + " " + Quote(again) + " 2>&1").out;
   ASSERT_EQ(Shell("dpkg-deb -x " + Quote(deb) + " " + Quote(dir / "root")).status, 0);
   std::string kxcv = dir / "root/usr/bin/kxcv";
   ASSERT_TRUE(IsExecutable(kxcv));
-  EXPECT_EQ(dir.Read("root/usr/share/man/man1/kxcv.1"), ReadFile(kManPage));
+
+  {
+    SCOPED_TRACE("lintian");
+    ExpectLintianClean(dir, deb);
+  }
+  {
+    SCOPED_TRACE("hardening");
+    ExpectHardenedAndStripped(kxcv);
+  }
+  {
+    SCOPED_TRACE("documents");
+    ExpectDocuments(dir, deb);
+  }
 
   Command depends = Shell("dpkg-deb -f " + Quote(deb) + " Depends");
   ASSERT_EQ(depends.status, 0);

@@ -1,6 +1,8 @@
 #include "host/launcher.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,12 +87,13 @@ int RunLauncher(int argc, char** argv, char** environment, const HostParts& part
     return kExitHostError;
   }
   const Options& options = parsed.options;
-  if (options.help) {
-    std::fputs(HelpText().c_str(), stdout);
-    return 0;
-  }
-  if (options.version) {
-    std::puts("kxcv " KXCV_VERSION);
+  if (options.help || options.version) {
+    // As GNU tools do: a text that could not be written is an error.
+    std::string text = options.help ? HelpText() : VersionText();
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+      Complain(std::string("writing to standard output failed: ") + std::strerror(errno));
+      return 1;
+    }
     return 0;
   }
   if (!options.importCsv.empty() || !options.exportCsv.empty()) {

@@ -1,122 +1,123 @@
 #include "host/options.h"
 
 #include <charconv>
-#include <initializer_list>
+#include <functional>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "msdos/memory_blocks.h"
 
 namespace host {
 namespace {
 
-bool TakeValue(std::string_view arg, std::string_view name, std::string& value) {
-  if (arg.substr(0, name.size()) != name) return false;
-  value = std::string(arg.substr(name.size()));
-  return true;
+// One host option of the table: "--name" alone, or "--name=" with the
+// value after the '='; what it does with the value, or the error.
+struct OptionRule {
+  std::string_view name;
+  std::function<std::string(const std::string& value, Options& o)> apply;
+};
+
+OptionRule Flag(std::string_view name, bool Options::*field) {
+  return {name, [field](const std::string&, Options& o) {
+            o.*field = true;
+            return std::string();
+          }};
 }
 
-// One of the named values into `into`; otherwise the error, which lists
-// them ("unknown sound 'x' (auto, audio, bell or off)").
+// One of the named values; otherwise the error, which lists them
+// ("unknown sound 'x' (auto, audio, bell or off)").
 template <typename T>
-std::string Choose(const char* what, const std::string& value,
-                   std::initializer_list<std::pair<const char*, T>> choices, T& into) {
-  std::string names;
-  size_t i = 0;
-  for (const auto& [name, choice] : choices) {
-    if (value == name) {
-      into = choice;
-      return {};
-    }
-    names += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + std::string(name);
-    ++i;
-  }
-  return "unknown " + std::string(what) + " '" + value + "' (" + names + ")";
+OptionRule Choice(std::string_view name, const char* what, T Options::*field,
+                  std::vector<std::pair<const char*, T>> choices) {
+  return {name, [=](const std::string& value, Options& o) {
+            std::string names;
+            for (size_t i = 0; i < choices.size(); ++i) {
+              if (value == choices[i].first) {
+                o.*field = choices[i].second;
+                return std::string();
+              }
+              names += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + std::string(choices[i].first);
+            }
+            return "unknown " + std::string(what) + " '" + value + "' (" + names + ")";
+          }};
 }
 
-// A whole number from `least` to `most`, all of `value`.
+// A whole number from `least` to `most`, all of the value; `unit` is said
+// in the error (" of KiB").
 template <typename T>
-bool WholeNumber(const std::string& value, T least, T most, T& into) {
-  T n{};
-  auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-  if (value.empty() || ec != std::errc() || end != value.data() + value.size() || n < least || n > most)
-    return false;
-  into = n;
-  return true;
+OptionRule Number(std::string_view name, std::optional<T> Options::*field, T least, T most, const char* unit) {
+  return {name, [=](const std::string& value, Options& o) {
+            T n{};
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (value.empty() || ec != std::errc() || end != value.data() + value.size() || n < least || n > most)
+              return std::string(name.substr(0, name.size() - 1)) + " takes a whole number" + unit + " from " +
+                     std::to_string(least) + " to " + std::to_string(most);
+            o.*field = n;
+            return std::string();
+          }};
 }
 
 // A file name, which may not be empty.
-std::string FileName(const char* option, const std::string& value, std::string& into) {
-  if (value.empty()) return std::string(option) + " needs a file name";
-  into = value;
-  return {};
+OptionRule FileName(std::string_view name, std::string Options::*field) {
+  return {name, [=](const std::string& value, Options& o) {
+            if (value.empty()) return std::string(name.substr(0, name.size() - 1)) + " needs a file name";
+            o.*field = value;
+            return std::string();
+          }};
+}
+
+const std::vector<OptionRule>& OptionTable() {
+  static const std::vector<OptionRule> table{
+      Flag("--help", &Options::help),
+      Flag("--version", &Options::version),
+      Flag("--batch", &Options::batch),
+      Flag("--dump-startup", &Options::dumpStartup),
+      Choice("--display=", "display", &Options::display,
+             {{"terminal", Display::Terminal}, {"headless", Display::Headless}, {"window", Display::Window}}),
+      {"--keys=", [](const std::string& value, Options& o) {
+         o.keys.push_back({false, value});
+         return std::string();
+       }},
+      {"--keys-file=", [](const std::string& value, Options& o) {
+         o.keys.push_back({true, value});
+         return std::string();
+       }},
+      {"--drive=", [](const std::string& value, Options& o) {
+         o.driveSpecs.push_back(value);
+         return std::string();
+       }},
+      Choice("--sound=", "sound", &Options::sound,
+             {{"auto", Sound::Auto}, {"audio", Sound::Audio}, {"bell", Sound::Bell}, {"off", Sound::Off}}),
+      FileName("--sound-log=", &Options::soundLog),
+      Choice("--pixels=", "pixels", &Options::pixels,
+             {{"auto", Pixels::Auto},
+              {"symbols", Pixels::Symbols},
+              {"sixel", Pixels::Sixel},
+              {"kitty", Pixels::Kitty},
+              {"iterm2", Pixels::Iterm2}}),
+      Number("--scale=", &Options::scale, 1, kMaxWindowScale, ""),
+      Number("--memory=", &Options::memoryKib, 0u, unsigned{msdos::kMaxFreeKib}, " of KiB"),
+      FileName("--import-csv=", &Options::importCsv),
+      FileName("--export-csv=", &Options::exportCsv),
+      FileName("--output=", &Options::output),
+      Choice("--csv-encoding=", "CSV encoding", &Options::csvEncoding,
+             {{"auto", CsvEncoding::Auto}, {"utf-8", CsvEncoding::Utf8}, {"cp932", CsvEncoding::Cp932}}),
+      Flag("--csv-header", &Options::csvHeader),
+      Flag("--csv-bom", &Options::csvBom),
+      Flag("--csv-replace", &Options::csvReplace),
+  };
+  return table;
 }
 
 std::string ParseOne(std::string_view arg, Options& o) {
-  std::string value;
-  if (arg == "--help") {
-    o.help = true;
-  } else if (arg == "--version") {
-    o.version = true;
-  } else if (arg == "--batch") {
-    o.batch = true;
-  } else if (arg == "--dump-startup") {
-    o.dumpStartup = true;
-  } else if (TakeValue(arg, "--display=", value)) {
-    return Choose("display", value,
-                  {{"terminal", Display::Terminal}, {"headless", Display::Headless}, {"window", Display::Window}},
-                  o.display);
-  } else if (TakeValue(arg, "--keys=", value)) {
-    o.keys.push_back({false, value});
-  } else if (TakeValue(arg, "--keys-file=", value)) {
-    o.keys.push_back({true, value});
-  } else if (TakeValue(arg, "--drive=", value)) {
-    o.driveSpecs.push_back(value);
-  } else if (TakeValue(arg, "--sound=", value)) {
-    return Choose("sound", value,
-                  {{"auto", Sound::Auto}, {"audio", Sound::Audio}, {"bell", Sound::Bell}, {"off", Sound::Off}},
-                  o.sound);
-  } else if (TakeValue(arg, "--sound-log=", value)) {
-    return FileName("--sound-log", value, o.soundLog);
-  } else if (TakeValue(arg, "--pixels=", value)) {
-    return Choose("pixels", value,
-                  {{"auto", Pixels::Auto},
-                   {"symbols", Pixels::Symbols},
-                   {"sixel", Pixels::Sixel},
-                   {"kitty", Pixels::Kitty},
-                   {"iterm2", Pixels::Iterm2}},
-                  o.pixels);
-  } else if (TakeValue(arg, "--scale=", value)) {
-    int scale = 0;
-    if (!WholeNumber(value, 1, kMaxWindowScale, scale))
-      return "--scale takes a whole number from 1 to " + std::to_string(kMaxWindowScale);
-    o.scale = scale;
-  } else if (TakeValue(arg, "--memory=", value)) {
-    unsigned kib = 0;
-    if (!WholeNumber(value, 0u, unsigned{msdos::kMaxFreeKib}, kib))
-      return "--memory takes a whole number of KiB from 0 to " + std::to_string(msdos::kMaxFreeKib);
-    o.memoryKib = kib;
-  } else if (TakeValue(arg, "--import-csv=", value)) {
-    return FileName("--import-csv", value, o.importCsv);
-  } else if (TakeValue(arg, "--export-csv=", value)) {
-    return FileName("--export-csv", value, o.exportCsv);
-  } else if (TakeValue(arg, "--output=", value)) {
-    return FileName("--output", value, o.output);
-  } else if (TakeValue(arg, "--csv-encoding=", value)) {
-    return Choose("CSV encoding", value,
-                  {{"auto", CsvEncoding::Auto}, {"utf-8", CsvEncoding::Utf8}, {"cp932", CsvEncoding::Cp932}},
-                  o.csvEncoding);
-  } else if (arg == "--csv-header") {
-    o.csvHeader = true;
-  } else if (arg == "--csv-bom") {
-    o.csvBom = true;
-  } else if (arg == "--csv-replace") {
-    o.csvReplace = true;
-  } else {
-    return "unknown option '" + std::string(arg) + "' (see kxcv --help)";
+  for (const OptionRule& rule : OptionTable()) {
+    bool takesValue = rule.name.back() == '=';
+    if (takesValue ? arg.substr(0, rule.name.size()) == rule.name : arg == rule.name)
+      return rule.apply(std::string(takesValue ? arg.substr(rule.name.size()) : ""), o);
   }
-  return {};
+  return "unknown option '" + std::string(arg) + "' (see kxcv --help)";
 }
 
 // The CSV options belong to one command each; given elsewhere they would
@@ -187,7 +188,7 @@ Host options:
                                        protocol (auto: what the terminal offers)
   --scale=N                            the window's whole-number scale, 1 to 16
                                        (default: the largest that fits the
-                                       desktop, then the window as it is resized)
+                                       desktop, then the window as resized)
   --                                   end of host options
 
 CSV from and to spreadsheets and address books (then exit 0, or 1 when refused):
@@ -202,12 +203,23 @@ CSV from and to spreadsheets and address books (then exit 0, or 1 when refused):
   --csv-encoding=auto|utf-8|cp932      import: the source's encoding (auto)
   --csv-header                         import: drop the first row; export: write
                                        Read,Name,Post,Tel1,Tel2,Addr,Note first
-  --csv-bom                            export: begin with a UTF-8 byte-order mark
+  --csv-bom                            export: a UTF-8 byte-order mark first
   --csv-replace                        import: write a character without a
                                        Shift-JIS form as 〓 instead of refusing
 
 Drive A: is the directory kxcv is started in unless mapped otherwise; the
 variable KXCV_DRIVES holds further drive specs separated by ';'.
+
+Reporting problems: see "When something goes wrong" in kxcv's README.
+)";
+}
+
+std::string VersionText() {
+  return "kxcv " KXCV_VERSION R"(
+Copyright (c) the kxcv authors
+License MIT: <https://opensource.org/license/mit>
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law.
 )";
 }
 

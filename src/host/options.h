@@ -60,5 +60,7 @@ struct ParseResult {
 ParseResult ParseOptions(int argc, char** argv);
 
 std::string HelpText();
+// --version: the version and the licence.
+std::string VersionText();
 
 }  // namespace host
