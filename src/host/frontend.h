@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/sound/buzzer_sound.h"
+#include "host/sound/sound_log.h"
 #include "host/keys/key_script.h"
 #include "host/options.h"
 
@@ -70,7 +71,6 @@ void DetachFrontend();
 // The buzzer as the host hears it: the bell of `bell` at the start of each
 // sound (--sound=bell; none when null), the audio device (none when null)
 // and the sound log (when open).
-class SoundLog;
 void AttachBuzzer(Frontend* bell, BuzzerSound* audio, SoundLog& log);
 void DetachBuzzer();
 
