@@ -474,10 +474,12 @@ class Serving(PageTest):
         self.assertIn("streaming compile failed", console)
         self.assertEqual(self.page.js("document.getElementById('log').hidden"), True)
         self.assertNotIn("streaming", self.page.js("document.body.innerText"))
-        # Every file the page asks for is there: the icon too.
+        # Every file the page asks for is there: the icon too. The fallback
+        # fetches the module again, which the browser's cache may answer
+        # with 304 (not modified): there all the same.
         asked = [path for path, _ in self.requests]
         self.assertIn("/kxcv.wasm", asked)
-        self.assertEqual([r for r in self.requests if r[1] != 200], [])
+        self.assertEqual([r for r in self.requests if r[1] not in (200, 304)], [])
         self.assertTrue(self.page.js("!!document.querySelector('link[rel=icon]')"))
 
 
