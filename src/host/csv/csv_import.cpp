@@ -65,7 +65,7 @@ ImportResult ImportCsvText(std::string_view bytes, const std::string& name, CsvE
   int unconvertible = 0;
   bool badBytes = false;
   for (const CsvRow& row : rows.rows) {
-    std::string line;
+    std::vector<std::string> line;
     for (size_t i = 0; i < width; ++i) {
       ProgramField f;
       if (i < row.size()) {
@@ -78,9 +78,9 @@ ImportResult ImportCsvText(std::string_view bytes, const std::string& name, CsvE
           if (issue.kind == FieldIssueKind::BadBytes) badBytes = true;
         }
       }
-      line += (i ? ",\"" : "\"") + f.sjis + "\"";
+      line.push_back(f.sjis);
     }
-    r.text += line + "\r\n";
+    r.text += ProgramCsvLine(line);
     ++r.entries;
   }
   if (badBytes) {
@@ -90,9 +90,7 @@ ImportResult ImportCsvText(std::string_view bytes, const std::string& name, CsvE
     r.refused = true;
   }
   if (unconvertible) {
-    r.messages.push_back(name + ": " + std::to_string(unconvertible) +
-                         (unconvertible == 1 ? " character has" : " characters have") +
-                         " no Shift-JIS form; nothing written (--csv-replace writes \xE3\x80\x93 instead)");
+    r.messages.push_back(name + ": " + NoSjisFormRefusal(unconvertible));
     r.refused = true;
   }
   if (r.refused) r.text.clear();

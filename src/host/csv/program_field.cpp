@@ -141,6 +141,17 @@ ProgramField MakeProgramField(std::string_view text, SourceEncoding encoding, bo
   return f;
 }
 
+std::string ProgramCsvLine(const std::vector<std::string>& sjisFields) {
+  std::string line;
+  for (size_t i = 0; i < sjisFields.size(); ++i) line += (i ? ",\"" : "\"") + sjisFields[i] + "\"";
+  return line + "\r\n";
+}
+
+std::string NoSjisFormRefusal(int count) {
+  return std::to_string(count) + (count == 1 ? " character has" : " characters have") +
+         " no Shift-JIS form; nothing written (--csv-replace writes \xE3\x80\x93 instead)";
+}
+
 std::string DescribeIssue(const FieldIssue& issue) {
   switch (issue.kind) {
     case FieldIssueKind::NoSjisForm:

@@ -1,3 +1,4 @@
+#include "host/contacts/contacts_commands.h"
 #include "host/csv/csv_commands.h"
 #include "host/launcher.h"
 #include "host/snapshots/snapshots.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv, char** envp) {
   parts.window = host::MakeWindowFrontend;
   parts.snapshots = host::WriteSnapshot;
   parts.csv = host::RunCsvCommand;
+  parts.contacts = host::RunContactsCommand;
   parts.audio = host::OpenBuzzerAudio;
   return host::RunLauncher(argc, argv, envp, parts);
 }
