@@ -70,7 +70,9 @@ CardEntry EntryFromCard(const VcardCard& card) {
       nLine = p.line;
       for (const auto& [key, value] : p.params) {
         if (key != "SORT-AS") continue;
-        sortAs += (sortAs.empty() ? "" : " ") + value;
+        // One value per component of N, the family first.
+        for (const std::string& part : SplitValue(value, ','))
+          if (!part.empty()) sortAs += (sortAs.empty() ? "" : " ") + part;
         sortAsLine = p.line;
       }
     } else if (p.name == "X-PHONETIC-LAST-NAME") {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "host/contacts/card_entry.h"
 #include "host/contacts/vcard_parse.h"
@@ -82,11 +83,13 @@ ImportResult ImportVcardText(std::string_view bytes, const std::string& name, bo
   int unconvertible = 0;
   bool badBytes = false;
   for (const VcardCard& card : file.cards) {
+    std::set<int> badLines;  // their U+FFFD is told as what it was
     for (const VcardProperty& p : card.properties) {
       if (!p.badBytes) continue;
       r.messages.push_back(Where(name, p.line) + std::to_string(p.badBytes) +
                            (p.badBytes == 1 ? " byte is" : " bytes are") + " no " + p.charset + " character");
       badBytes = true;
+      badLines.insert(p.line);
     }
     CardEntry c = EntryFromCard(card);
     for (const VcardProblem& loss : c.losses) r.messages.push_back(Where(name, loss.line) + loss.text);
@@ -94,6 +97,7 @@ ImportResult ImportVcardText(std::string_view bytes, const std::string& name, bo
     for (size_t i = 0; i < c.entry.size(); ++i) {
       ProgramField f = MakeProgramField(c.entry[i], SourceEncoding::Utf8, replace);
       for (const FieldIssue& issue : f.issues) {
+        if (issue.kind == FieldIssueKind::NoSjisForm && badLines.count(c.lines[i])) continue;
         r.messages.push_back(Where(name, c.lines[i]) + DescribeIssue(issue));
         if (issue.kind == FieldIssueKind::NoSjisForm) ++unconvertible;
       }

@@ -82,10 +82,18 @@ void ParseHead(std::string_view head, VcardProperty& p) {
       key = Upper(part.substr(0, eq));
       value = std::string(part.substr(eq + 1));
     }
-    // TYPE=a,b is two types; quotes go.
-    for (std::string& one : SplitValue(value, ',')) {
-      if (one.size() >= 2 && one.front() == '"' && one.back() == '"') one = one.substr(1, one.size() - 2);
-      p.params.emplace_back(key, one);
+    // TYPE=a,b is two types; a comma in quotes is the value's own.
+    std::string one;
+    bool inQuotes = false;
+    for (size_t k = 0; k <= value.size(); ++k) {
+      if (k == value.size() || (value[k] == ',' && !inQuotes)) {
+        p.params.emplace_back(key, one);
+        one.clear();
+      } else if (value[k] == '"') {
+        inQuotes = !inQuotes;
+      } else {
+        one += value[k];
+      }
     }
   }
 }
