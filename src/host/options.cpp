@@ -139,7 +139,7 @@ std::string CheckCsvOptions(const Options& o) {
   if (!import && !exportCsv && !vcard && !o.output.empty())
     return "--output needs --import-csv, --export-csv, --import-vcard or --export-vcard";
   if (!import && !exportCsv && o.csvHeader) return "--csv-header needs --import-csv or --export-csv";
-  if (o.importVcard.empty() && o.vcardVersion != 3 && o.exportVcard.empty())
+  if (o.exportVcard.empty() && o.vcardVersion != 3)
     return "--vcard-version needs --export-vcard";
   if (!import && o.importVcard.empty() && o.csvReplace) return "--csv-replace needs --import-csv or --import-vcard";
   if (!import && o.csvEncoding != CsvEncoding::Auto) return "--csv-encoding needs --import-csv";
