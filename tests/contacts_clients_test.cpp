@@ -68,7 +68,9 @@ std::vector<Input> Inputs() {
   return {{"original.K3", original}, {"edges.K3", ProgramCsv(EdgeEntries())}};
 }
 
-TEST(ContactsClients, VobjectReadsEveryCardBackInBothVersions) {
+// Each input exported in each version, then judged by `judge`, which is
+// given the input, the cards and (for a scratch address book) a folder.
+void ExportAndJudge(const char* judge, const char* missing, bool folder) {
   for (const Input& input : Inputs()) {
     ASSERT_FALSE(input.csv.empty()) << input.name;
     for (const char* version : {"3.0", "4.0"}) {
@@ -79,31 +81,24 @@ TEST(ContactsClients, VobjectReadsEveryCardBackInBothVersions) {
                                 std::string("--vcard-version=") + version});
       ASSERT_EQ(r.exitCode, 0) << r.err;
       EXPECT_EQ(r.err, "");
+      std::vector<std::string> args = {input.name, "out.vcf", version};
+      if (folder) {
+        dir.MakeDir("scratch");
+        args.back() = dir / "scratch";
+      }
       std::string out;
-      int status = Judge(dir.path(), "vobject_judge.py", {input.name, "out.vcf", version}, out);
-      if (status == kSkipped) GTEST_SKIP() << "no python3-vobject";
+      int status = Judge(dir.path(), judge, args, out);
+      if (status == kSkipped) GTEST_SKIP() << "no " << missing;
       EXPECT_EQ(status, 0) << out;
     }
   }
 }
 
-TEST(ContactsClients, KhardListsNamesReadingsAndTelephones) {
-  for (const Input& input : Inputs()) {
-    for (const char* version : {"3.0", "4.0"}) {
-      SCOPED_TRACE(std::string(input.name) + " " + version);
-      TempDir dir;
-      dir.Write(input.name, input.csv);
-      KxcvResult r = Kxcv(dir, {"--export-vcard=" + std::string(input.name), "--output=out.vcf",
-                                std::string("--vcard-version=") + version});
-      ASSERT_EQ(r.exitCode, 0) << r.err;
-      dir.MakeDir("khard");
-      std::string out;
-      int status = Judge(dir.path(), "khard_judge.py", {input.name, "out.vcf", dir / "khard"}, out);
-      if (status == kSkipped) GTEST_SKIP() << "no khard";
-      EXPECT_EQ(status, 0) << out;
-    }
-  }
+TEST(ContactsClients, VobjectReadsEveryCardBackInBothVersions) {
+  ExportAndJudge("vobject_judge.py", "python3-vobject", false);
 }
+
+TEST(ContactsClients, KhardListsNamesReadingsAndTelephones) { ExportAndJudge("khard_judge.py", "khard", true); }
 
 // KXmadd.DAT -> .vcf -> KXmadd.K3 -> KXmadd.DAT, byte for byte, for each
 // piece of the 200 real addresses' address data.

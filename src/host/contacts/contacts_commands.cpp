@@ -1,12 +1,12 @@
 #include "host/contacts/contacts_commands.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
 
 #include "host/contacts/card_entry.h"
 #include "host/contacts/vcard_parse.h"
+#include "host/csv/command_output.h"
 #include "host/csv/program_csv.h"
 #include "host/csv/program_field.h"
 #include "host/csv/replace_file.h"
@@ -22,34 +22,19 @@ int ExportVcardFile(const Options& options, const char* argv0) {
   std::string bytes;
   size_t columns = 0;
   std::string error = ReadProgramCsv(source, argv0, bytes, columns);
-  if (error.empty()) {
-    VcardExport r = ExportVcardText(bytes, source, columns,
-                                    options.vcardVersion == 4 ? VcardVersion::V4 : VcardVersion::V3);
-    for (const std::string& m : r.messages) std::fprintf(stderr, "kxcv: %s\n", m.c_str());
-    error = ReplaceFile(destination, r.text, source);
-  }
-  if (!error.empty()) {
-    std::fprintf(stderr, "kxcv: %s\n", error.c_str());
-    return 1;
-  }
-  return 0;
+  VcardExport r;
+  if (error.empty())
+    r = ExportVcardText(bytes, source, columns, options.vcardVersion == 4 ? VcardVersion::V4 : VcardVersion::V3);
+  return FinishCommand(error, r.messages, false, destination, r.text, source);
 }
 
 int ImportVcardFile(const Options& options) {
   std::string destination = options.output.empty() ? "KXmadd.K3" : options.output;
   std::string bytes;
   std::string error = ReadWholeFile(options.importVcard, bytes);
-  if (error.empty()) {
-    ImportResult r = ImportVcardText(bytes, options.importVcard, options.csvReplace);
-    for (const std::string& m : r.messages) std::fprintf(stderr, "kxcv: %s\n", m.c_str());
-    if (r.refused) return 1;
-    error = ReplaceFile(destination, r.text, options.importVcard);
-  }
-  if (!error.empty()) {
-    std::fprintf(stderr, "kxcv: %s\n", error.c_str());
-    return 1;
-  }
-  return 0;
+  ImportResult r;
+  if (error.empty()) r = ImportVcardText(bytes, options.importVcard, options.csvReplace);
+  return FinishCommand(error, r.messages, r.refused, destination, r.text, options.importVcard);
 }
 
 }  // namespace

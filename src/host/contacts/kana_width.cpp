@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "pc98/text_cell.h"
+
 namespace host {
 namespace {
 
@@ -36,24 +38,6 @@ char32_t Next(std::string_view s, size_t& i) {
   return v;
 }
 
-void Put(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // The katakana a mark makes of `kana`, or 0: the voiced mark after KA to
 // TO, HA to HO and U, the semi-voiced after HA to HO.
 char32_t Joined(char32_t kana, char32_t mark) {
@@ -80,21 +64,21 @@ std::string WidenKatakana(std::string_view utf8) {
   for (size_t i = 0; i < utf8.size();) {
     char32_t c = Next(utf8, i);
     if (c < kHalfFirst || c > kHalfLast) {
-      Put(out, c);
+      pc98::AppendUtf8(out, c);
       last = 0;
       continue;
     }
     if ((c == kVoicedMark || c == kSemiVoicedMark) && last) {
       if (char32_t joined = Joined(last, c)) {
         out.resize(lastAt);
-        Put(out, joined);
+        pc98::AppendUtf8(out, joined);
         last = 0;
         continue;
       }
     }
     lastAt = out.size();
     last = kWide[c - kHalfFirst];
-    Put(out, last);
+    pc98::AppendUtf8(out, last);
   }
   return out;
 }
@@ -106,7 +90,7 @@ std::string NarrowKana(std::string_view utf8) {
     if (c >= 0x3041 && c <= 0x3096) c += 0x60;  // hiragana as katakana
     for (char32_t h = kHalfFirst; h <= kHalfLast; ++h) {
       if (kWide[h - kHalfFirst] == c && h != kVoicedMark && h != kSemiVoicedMark) {
-        Put(out, h);
+        pc98::AppendUtf8(out, h);
         return true;
       }
     }
@@ -114,14 +98,14 @@ std::string NarrowKana(std::string_view utf8) {
       char32_t base = kWide[h - kHalfFirst];
       for (char32_t mark : {kVoicedMark, kSemiVoicedMark}) {
         if (Joined(base, mark) == c) {
-          Put(out, h);
-          Put(out, mark);
+          pc98::AppendUtf8(out, h);
+          pc98::AppendUtf8(out, mark);
           return true;
         }
       }
     }
     if (c == 0x309B || c == 0x309C) {
-      Put(out, c == 0x309B ? kVoicedMark : kSemiVoicedMark);
+      pc98::AppendUtf8(out, c == 0x309B ? kVoicedMark : kSemiVoicedMark);
       return true;
     }
     return false;

@@ -1,11 +1,10 @@
 #include "host/csv/csv_export.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
+#include "host/csv/command_output.h"
 #include "host/csv/program_csv.h"
-#include "host/csv/replace_file.h"
 
 namespace host {
 
@@ -59,16 +58,9 @@ int ExportCsvFile(const Options& options, const char* argv0) {
   std::string bytes;
   size_t columns = 0;
   std::string error = ReadProgramCsv(source, argv0, bytes, columns);
-  if (error.empty()) {
-    ExportResult r = ExportCsvText(bytes, source, options.csvHeader, options.csvBom, columns);
-    for (const std::string& m : r.messages) std::fprintf(stderr, "kxcv: %s\n", m.c_str());
-    error = ReplaceFile(destination, r.text, source);
-  }
-  if (!error.empty()) {
-    std::fprintf(stderr, "kxcv: %s\n", error.c_str());
-    return 1;
-  }
-  return 0;
+  ExportResult r;
+  if (error.empty()) r = ExportCsvText(bytes, source, options.csvHeader, options.csvBom, columns);
+  return FinishCommand(error, r.messages, false, destination, r.text, source);
 }
 
 }  // namespace host

@@ -1,8 +1,8 @@
 #include "host/csv/csv_import.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "host/csv/command_output.h"
 #include "host/csv/csv_rows.h"
 #include "host/csv/replace_file.h"
 
@@ -101,18 +101,10 @@ int ImportCsvFile(const Options& options) {
   std::string destination = options.output.empty() ? "KXmadd.K3" : options.output;
   std::string bytes;
   std::string error = ReadWholeFile(options.importCsv, bytes);
-  if (error.empty()) {
-    ImportResult r = ImportCsvText(bytes, options.importCsv, options.csvEncoding, options.csvHeader,
-                                   options.csvReplace);
-    for (const std::string& m : r.messages) std::fprintf(stderr, "kxcv: %s\n", m.c_str());
-    if (r.refused) return 1;
-    error = ReplaceFile(destination, r.text, options.importCsv);
-  }
-  if (!error.empty()) {
-    std::fprintf(stderr, "kxcv: %s\n", error.c_str());
-    return 1;
-  }
-  return 0;
+  ImportResult r;
+  if (error.empty())
+    r = ImportCsvText(bytes, options.importCsv, options.csvEncoding, options.csvHeader, options.csvReplace);
+  return FinishCommand(error, r.messages, r.refused, destination, r.text, options.importCsv);
 }
 
 }  // namespace host
