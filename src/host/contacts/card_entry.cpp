@@ -4,7 +4,7 @@
 
 #include "host/contacts/kana_width.h"
 #include "host/contacts/vcard_lines.h"
-#include "host/csv/program_field.h"
+#include "host/records/program_field.h"
 
 namespace host {
 namespace {

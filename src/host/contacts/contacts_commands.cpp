@@ -6,17 +6,17 @@
 
 #include "host/contacts/card_entry.h"
 #include "host/contacts/vcard_parse.h"
-#include "host/csv/command_output.h"
-#include "host/csv/program_csv.h"
-#include "host/csv/program_field.h"
-#include "host/csv/replace_file.h"
+#include "host/records/command_output.h"
+#include "host/records/program_csv.h"
+#include "host/records/program_field.h"
+#include "host/records/replace_file.h"
 
 namespace host {
 namespace {
 
 std::string Where(const std::string& name, int line) { return name + ":" + std::to_string(line) + ": "; }
 
-int ExportVcardFile(const Options& options, const char* argv0) {
+int ExportVcardFile(const Options& options, const char* argv0, const ProgramLineReader& otherLines) {
   const std::string& source = options.exportVcard;
   std::string destination = options.output.empty() ? DefaultVcardName(source) : options.output;
   std::string bytes;
@@ -24,7 +24,8 @@ int ExportVcardFile(const Options& options, const char* argv0) {
   std::string error = ReadProgramCsv(source, argv0, bytes, columns);
   VcardExport r;
   if (error.empty())
-    r = ExportVcardText(bytes, source, columns, options.vcardVersion == 4 ? VcardVersion::V4 : VcardVersion::V3);
+    r = ExportVcardText(bytes, source, columns, options.vcardVersion == 4 ? VcardVersion::V4 : VcardVersion::V3,
+                        otherLines);
   return FinishCommand(error, r.messages, false, destination, r.text, source);
 }
 
@@ -32,7 +33,7 @@ int ImportVcardFile(const Options& options) {
   std::string destination = options.output.empty() ? "KXmadd.K3" : options.output;
   std::string bytes;
   std::string error = ReadWholeFile(options.importVcard, bytes);
-  ImportResult r;
+  VcardImport r;
   if (error.empty()) r = ImportVcardText(bytes, options.importVcard, options.csvReplace);
   return FinishCommand(error, r.messages, r.refused, destination, r.text, options.importVcard);
 }
@@ -40,10 +41,10 @@ int ImportVcardFile(const Options& options) {
 }  // namespace
 
 VcardExport ExportVcardText(std::string_view programCsv, const std::string& name, size_t columns,
-                            VcardVersion version) {
+                            VcardVersion version, const ProgramLineReader& otherLines) {
   VcardExport r;
   std::map<std::string, int> seen;  // name and reading -> entries so far
-  for (const CsvRow& row : ProgramCsvRows(programCsv, columns)) {
+  for (const CsvRow& row : ProgramCsvRows(programCsv, columns, otherLines)) {
     ContactEntry entry;
     for (size_t i = 0; i < row.size() && i < entry.size(); ++i) {
       int bad = 0;
@@ -56,8 +57,8 @@ VcardExport ExportVcardText(std::string_view programCsv, const std::string& name
   return r;
 }
 
-ImportResult ImportVcardText(std::string_view bytes, const std::string& name, bool replace) {
-  ImportResult r;
+VcardImport ImportVcardText(std::string_view bytes, const std::string& name, bool replace) {
+  VcardImport r;
   VcardFile file = ParseVcards(bytes);
   for (const VcardProblem& p : file.problems) r.messages.push_back(Where(name, p.line) + p.text);
   if (file.cards.empty()) {
@@ -109,9 +110,9 @@ std::string DefaultVcardName(const std::string& source) {
   return p.string();
 }
 
-int RunContactsCommand(const Options& options, const char* argv0) {
+int RunContactsCommand(const Options& options, const char* argv0, const ProgramLineReader& otherLines) {
   if (!options.importVcard.empty()) return ImportVcardFile(options);
-  return ExportVcardFile(options, argv0);
+  return ExportVcardFile(options, argv0, otherLines);
 }
 
 }  // namespace host

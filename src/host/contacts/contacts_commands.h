@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "host/contacts/vcard_format.h"
-#include "host/csv/csv_import.h"
 #include "host/options.h"
+#include "host/records/program_csv.h"
 
 namespace host {
 
@@ -16,17 +16,27 @@ struct VcardExport {
   std::vector<std::string> messages;  // without "kxcv: "
 };
 
-// The program's CSV (see ProgramCsvRows for `columns`) as one card per entry.
+struct VcardImport {
+  bool refused = false;
+  std::string text;  // the program's CSV, when not refused
+  size_t entries = 0;
+  std::vector<std::string> messages;  // "FILE:LINE: ..." without "kxcv: "
+};
+
+// The program's CSV (see ProgramCsvRows for `columns` and `otherLines`) as
+// one card per entry.
 VcardExport ExportVcardText(std::string_view programCsv, const std::string& name, size_t columns,
-                            VcardVersion version);
+                            VcardVersion version, const ProgramLineReader& otherLines);
 
 // Cards to the program's CSV, every loss said as "FILE:LINE: ...".
-ImportResult ImportVcardText(std::string_view bytes, const std::string& name, bool replace);
+VcardImport ImportVcardText(std::string_view bytes, const std::string& name, bool replace);
 
 // SRC with its extension (if any) replaced by ".vcf".
 std::string DefaultVcardName(const std::string& source);
 
 // The exit status: 0 written, 1 refused or failed; messages on stderr.
-int RunContactsCommand(const Options& options, const char* argv0);
+// `otherLines` reads the program's CSV lines that are not as it writes
+// them (libcsv's reader, where the build has it).
+int RunContactsCommand(const Options& options, const char* argv0, const ProgramLineReader& otherLines);
 
 }  // namespace host

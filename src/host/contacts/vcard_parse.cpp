@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "host/contacts/vcard_lines.h"
-#include "host/csv/program_field.h"
+#include "host/records/program_field.h"
 #include "pc98/charset.h"
 
 namespace host {

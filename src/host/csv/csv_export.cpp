@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "host/csv/command_output.h"
-#include "host/csv/program_csv.h"
+#include "host/csv/csv_rows.h"
+#include "host/records/command_output.h"
+#include "host/records/program_csv.h"
 
 namespace host {
 
@@ -19,7 +20,7 @@ std::string DefaultExportName(const std::string& source) {
 ExportResult ExportCsvText(std::string_view programCsv, const std::string& name, bool header, bool bom,
                            size_t columns) {
   ExportResult r;
-  std::vector<CsvRow> rows = ProgramCsvRows(programCsv, columns);
+  std::vector<CsvRow> rows = ProgramCsvRows(programCsv, columns, ReadProgramReaderLine);
   std::vector<std::vector<std::string>> table;
   if (header) {
     std::vector<std::string> names;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "host/csv/command_output.h"
+#include "host/records/command_output.h"
 #include "host/csv/csv_rows.h"
-#include "host/csv/replace_file.h"
+#include "host/records/replace_file.h"
 
 namespace host {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/csv/program_field.h"
+#include "host/records/program_field.h"
 #include "host/options.h"
 
 namespace host {

@@ -1,4 +1,4 @@
-#include "host/csv/program_csv.h"
+#include "host/records/program_csv.h"
 
 #include <unistd.h>
 
@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "app/batch_run.h"
-#include "host/csv/replace_file.h"
 #include "host/machine_setup.h"
+#include "host/records/replace_file.h"
 #include "msdos/failure_record.h"
 #include "pc98/charset.h"
 
@@ -95,7 +95,7 @@ std::string NoSjisBytesMessage(const std::string& name, int line, size_t column,
 // quotes) are read as the program's reader allows. `columns`: the number of
 // fields every line has, when the program wrote them (0: not known); a line
 // that splits into that many is taken as written, blanks and all.
-std::vector<CsvRow> ProgramCsvRows(std::string_view text, size_t columns) {
+std::vector<CsvRow> ProgramCsvRows(std::string_view text, size_t columns, const ProgramLineReader& otherLines) {
   text = text.substr(0, text.find('\x1A'));
   std::vector<CsvRow> rows;
   int number = 0;
@@ -126,11 +126,10 @@ std::vector<CsvRow> ProgramCsvRows(std::string_view text, size_t columns) {
       for (size_t sep; (sep = rest.find("\",\"")) != std::string_view::npos; rest.remove_prefix(sep + 3))
         row.push_back({std::string(rest.substr(0, sep)), number});
       row.push_back({std::string(rest), number});
-      if (!written && row.size() != columns) row.clear();
+      if (!written && row.size() != columns && otherLines) row.clear();
     }
-    if (row.empty()) {
-      CsvRows read = ReadCsvRows(line, true);
-      if (!read.rows.empty()) row = std::move(read.rows[0]);
+    if (row.empty() && otherLines) {
+      row = otherLines(line);
       for (CsvField& f : row) f.line = number;
     }
     rows.push_back(std::move(row));

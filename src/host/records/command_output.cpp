@@ -1,8 +1,8 @@
-#include "host/csv/command_output.h"
+#include "host/records/command_output.h"
 
 #include <cstdio>
 
-#include "host/csv/replace_file.h"
+#include "host/records/replace_file.h"
 
 namespace host {
 

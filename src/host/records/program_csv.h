@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "host/csv/csv_rows.h"
+#include <functional>
+
+#include "host/records/csv_field.h"
 
 namespace host {
 
@@ -20,10 +22,15 @@ bool LooksLikeAddressData(std::string_view bytes);
 // text, empty when read.
 std::string ReadProgramCsv(const std::string& source, const char* argv0, std::string& csv, size_t& columns);
 
+// Reads a line that is not as the program writes it; empty where the
+// build has no such reader (the page's, without libcsv), and such a line
+// is then split at its quoted commas all the same.
+using ProgramLineReader = std::function<CsvRow(std::string_view line)>;
+
 // The program's CSV a line at a time, as DOS text (a byte 1Ah ends it).
 // `columns`: the number of fields every line has, when the program wrote
 // them (0: not known).
-std::vector<CsvRow> ProgramCsvRows(std::string_view text, size_t columns);
+std::vector<CsvRow> ProgramCsvRows(std::string_view text, size_t columns, const ProgramLineReader& otherLines);
 
 // A field's Shift-JIS as UTF-8, one character at a time: each byte that is
 // no Shift-JIS character becomes U+FFFD and counts in `bad`.

@@ -1,4 +1,4 @@
-#include "host/csv/program_csv.h"
+#include "host/records/program_csv.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ TEST(ProgramCsv, AddressDataToldFromCsv) {
 }
 
 TEST(ProgramCsv, WrittenLinesSplitAtQuotedCommasOnly) {
-  std::vector<CsvRow> rows = ProgramCsvRows("\"a,b\",\"c\"\r\n\r\n\"x\"\x1A\"y\"\r\n", 0);
+  std::vector<CsvRow> rows = ProgramCsvRows("\"a,b\",\"c\"\r\n\r\n\"x\"\x1A\"y\"\r\n", 0, nullptr);
   ASSERT_EQ(rows.size(), 2u);
   ASSERT_EQ(rows[0].size(), 2u);
   EXPECT_EQ(rows[0][0].text, "a,b");
