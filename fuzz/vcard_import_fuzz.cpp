@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   for (bool replace : {false, true}) {
-    host::VcardImport r = host::ImportVcardText(bytes, "in.vcf", replace);
+    host::ImportResult r = host::ImportVcardText(bytes, "in.vcf", replace);
     for (const std::string& m : r.messages)
       if (m.rfind("in.vcf", 0) != 0 || m.find('\n') != std::string::npos) std::abort();
     if (r.refused) {

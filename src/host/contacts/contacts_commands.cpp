@@ -33,7 +33,7 @@ int ImportVcardFile(const Options& options) {
   std::string destination = options.output.empty() ? "KXmadd.K3" : options.output;
   std::string bytes;
   std::string error = ReadWholeFile(options.importVcard, bytes);
-  VcardImport r;
+  ImportResult r;
   if (error.empty()) r = ImportVcardText(bytes, options.importVcard, options.csvReplace);
   return FinishCommand(error, r.messages, r.refused, destination, r.text, options.importVcard);
 }
@@ -57,13 +57,12 @@ VcardExport ExportVcardText(std::string_view programCsv, const std::string& name
   return r;
 }
 
-VcardImport ImportVcardText(std::string_view bytes, const std::string& name, bool replace) {
-  VcardImport r;
+ImportResult ImportVcardText(std::string_view bytes, const std::string& name, bool replace) {
+  ImportResult r;
   VcardFile file = ParseVcards(bytes);
   for (const VcardProblem& p : file.problems) r.messages.push_back(Where(name, p.line) + p.text);
   if (file.cards.empty()) {
-    r.messages.push_back(name + ": no cards (BEGIN:VCARD); nothing written");
-    r.refused = true;
+    r.Refuse(name + ": no cards (BEGIN:VCARD); nothing written");
     return r;
   }
   int unconvertible = 0;
@@ -92,15 +91,8 @@ VcardImport ImportVcardText(std::string_view bytes, const std::string& name, boo
     r.text += ProgramCsvLine(fields);
     ++r.entries;
   }
-  if (badBytes) {
-    r.messages.push_back(name + ": text that is no character of its charset; nothing written");
-    r.refused = true;
-  }
-  if (unconvertible) {
-    r.messages.push_back(name + ": " + NoSjisFormRefusal(unconvertible));
-    r.refused = true;
-  }
-  if (r.refused) r.text.clear();
+  if (badBytes) r.Refuse(name + ": text that is no character of its charset; nothing written");
+  if (unconvertible) r.Refuse(name + ": " + NoSjisFormRefusal(unconvertible));
   return r;
 }
 

@@ -7,6 +7,7 @@
 
 #include "host/contacts/vcard_format.h"
 #include "host/options.h"
+#include "host/records/import_result.h"
 #include "host/records/program_csv.h"
 
 namespace host {
@@ -16,20 +17,13 @@ struct VcardExport {
   std::vector<std::string> messages;  // without "kxcv: "
 };
 
-struct VcardImport {
-  bool refused = false;
-  std::string text;  // the program's CSV, when not refused
-  size_t entries = 0;
-  std::vector<std::string> messages;  // "FILE:LINE: ..." without "kxcv: "
-};
-
 // The program's CSV (see ProgramCsvRows for `columns` and `otherLines`) as
 // one card per entry.
 VcardExport ExportVcardText(std::string_view programCsv, const std::string& name, size_t columns,
                             VcardVersion version, const ProgramLineReader& otherLines);
 
 // Cards to the program's CSV, every loss said as "FILE:LINE: ...".
-VcardImport ImportVcardText(std::string_view bytes, const std::string& name, bool replace);
+ImportResult ImportVcardText(std::string_view bytes, const std::string& name, bool replace);
 
 // SRC with its extension (if any) replaced by ".vcf".
 std::string DefaultVcardName(const std::string& source);

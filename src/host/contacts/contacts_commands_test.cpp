@@ -35,7 +35,7 @@ TEST(ContactsCommands, ExportedEntriesImportAsTheyWere) {
   for (VcardVersion v : {VcardVersion::V3, VcardVersion::V4}) {
     VcardExport out = ExportVcardText(program, "in.K3", 7, v, nullptr);
     EXPECT_TRUE(out.messages.empty());
-    VcardImport back = ImportVcardText(out.text, "in.vcf", false);
+    ImportResult back = ImportVcardText(out.text, "in.vcf", false);
     for (const std::string& m : back.messages) ADD_FAILURE() << m;
     ASSERT_FALSE(back.refused);
     EXPECT_EQ(back.entries, entries.size());
@@ -55,7 +55,7 @@ TEST(ContactsCommands, ImportReportsEveryLossWithItsLine) {
   for (int i = 0; i < 30; ++i) kanji += "東";
   std::string file = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + kanji + "\r\nTEL:1\r\nTEL:2\r\nTEL:3\r\n" +
                      "EMAIL:a@b.jp\r\nNOTE:two\\nlines\r\nEND:VCARD\r\n";
-  VcardImport r = ImportVcardText(file, "old.vcf", false);
+  ImportResult r = ImportVcardText(file, "old.vcf", false);
   ASSERT_FALSE(r.refused);
   std::string dropped;
   for (int i = 0; i < 6; ++i) dropped += "東";
@@ -91,7 +91,7 @@ TEST(ContactsCommands, ImportRefusals) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    VcardImport r = ImportVcardText(c.file, "x.vcf", c.replace);
+    ImportResult r = ImportVcardText(c.file, "x.vcf", c.replace);
     EXPECT_EQ(r.refused, c.refused);
     EXPECT_EQ(r.text.empty(), c.refused);
     ASSERT_FALSE(r.messages.empty());

@@ -9,18 +9,9 @@ namespace {
 
 std::string Sjis(std::string_view utf8) { return pc98::Utf8ToSjis(utf8).value(); }
 
-std::string QuotedPrintable(std::string_view bytes) {
-  std::string out;
-  char hex[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(hex, sizeof hex, "=%02X", c);
-    out += hex;
-  }
-  return out;
-}
-
 TEST(VcardParse, Version21ShiftJisQuotedPrintableWithSoftBreaks) {
-  std::string name = QuotedPrintable(Sjis("山田;太郎表示"));  // 表 ends in 5Ch
+  // 山田;太郎表示 in Shift-JIS: 表 ends in 5Ch.
+  std::string name = "=8E=52=93=63=3B=91=BE=98=59=95=5C=8E=A6";
   std::string file = "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=SHIFT_JIS;ENCODING=QUOTED-PRINTABLE:" +
                      name.substr(0, 18) + "=\r\n" + name.substr(18) +
                      "\r\nSOUND;X-IRMC-N;CHARSET=SHIFT_JIS:" + Sjis("ﾔﾏﾀﾞ;ﾀﾛｳ;;;") +

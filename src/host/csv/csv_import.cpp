@@ -83,17 +83,10 @@ ImportResult ImportCsvText(std::string_view bytes, const std::string& name, CsvE
     r.text += ProgramCsvLine(line);
     ++r.entries;
   }
-  if (badBytes) {
-    r.messages.push_back(name + ": not " +
-                         std::string(source == SourceEncoding::Utf8 ? "UTF-8" : "Shift-JIS (CP932)") +
-                         " text; nothing written (--csv-encoding names the file's encoding)");
-    r.refused = true;
-  }
-  if (unconvertible) {
-    r.messages.push_back(name + ": " + NoSjisFormRefusal(unconvertible));
-    r.refused = true;
-  }
-  if (r.refused) r.text.clear();
+  if (badBytes)
+    r.Refuse(name + ": not " + std::string(source == SourceEncoding::Utf8 ? "UTF-8" : "Shift-JIS (CP932)") +
+             " text; nothing written (--csv-encoding names the file's encoding)");
+  if (unconvertible) r.Refuse(name + ": " + NoSjisFormRefusal(unconvertible));
   return r;
 }
 
