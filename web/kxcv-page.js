@@ -115,6 +115,79 @@
     return download;
   }
 
+  // ---- Contacts ----
+  // Beside each CSV or address data file kxcv wrote, its entries as
+  // contacts: a module of its own runs --export-vcard on a copy of the
+  // file, so that the program's run, ended or not, is left as it is.
+  const contacts = new Map();       // name -> {bytes, url} of its cards
+  const ADDRESS_END = [...'ADDRES_DAT_END:'].map((c) => c.charCodeAt(0));
+
+  function holdsEntries(name) {
+    const bytes = drive.get(name);
+    if (!written.has(name) || backup(name) || !bytes || !bytes.length) return false;
+    return bytes[0] === 0x22 || bytes[0] === 0x3B || ADDRESS_END.every((c, i) => bytes[i] === c);
+  }
+
+  function contactsName(name) {
+    return /\.(dat|k3)$/i.test(name) ? name.replace(/\.[^.]*$/, '.vcf') : name + '.vcf';
+  }
+
+  async function exportContacts(name, bytes) {
+    const out = contactsName(name);
+    const lines = [];
+    let exited;
+    const exit = new Promise((resolve) => { exited = resolve; });
+    const module = await window.createKxcv({
+      onExit: (code) => exited(code),
+      print(line) { console.log(line); },
+      printErr(line) {
+        console.warn(line);
+        if (/^kxcv: /.test(line)) lines.push(line);
+      },
+    });
+    module.FS.writeFile('/A/' + name, bytes);
+    try {
+      module.callMain(['--export-vcard=' + name, '--output=' + out]);
+    } catch (e) {
+      if (!(e && e.name === 'ExitStatus')) throw e;
+    }
+    const code = await exit;
+    for (const line of lines) report(line);
+    if (code !== 0) throw new Error('the contacts export failed (the reason is above)');
+    return module.FS.readFile('/A/' + out);
+  }
+
+  function contactsLink(name) {
+    const link = document.createElement('a');
+    link.href = '#';
+    link.className = 'contacts';
+    link.download = contactsName(name);
+    link.textContent = 'Download as contacts (.vcf)';
+    link.addEventListener('click', (event) => {
+      const bytes = drive.get(name);
+      const made = contacts.get(name);
+      if (made && made.bytes === bytes) {
+        link.href = made.url;
+        return;
+      }
+      event.preventDefault();
+      if (link.dataset.busy) return;
+      link.dataset.busy = '1';
+      exportContacts(name, bytes).then((cards) => {
+        if (made) URL.revokeObjectURL(made.url);
+        const url = URL.createObjectURL(new Blob([cards], { type: 'text/vcard' }));
+        contacts.set(name, { bytes, url });
+        link.href = url;
+        delete link.dataset.busy;
+        link.click();
+      }).catch((e) => {
+        delete link.dataset.busy;
+        report('kxcv: ' + name + ': ' + e.message);
+      });
+    });
+    return link;
+  }
+
   function showFiles() {
     for (const [name, link] of links) {
       if (drive.get(name) !== link.bytes) { URL.revokeObjectURL(link.url); links.delete(name); }
@@ -129,6 +202,7 @@
       size.className = 'size';
       size.textContent = byteCount.format(drive.get(name).length) + ' bytes';
       item.append(label, size, downloadLink(name, 'Download'));
+      if (holdsEntries(name)) item.append(contactsLink(name));
       return item;
     }));
   }
@@ -314,7 +388,8 @@
     exit.className = made.length && !thisRun.lines.length ? 'ok' : made.length ? 'mixed' : 'failed';
     $('exit-text').textContent = words;
     // The written files' downloads at hand (on a phone the list is far below).
-    $('exit-files').replaceChildren(...made.filter((n) => !backup(n)).map((n) => downloadLink(n, 'Download ' + n)));
+    $('exit-files').replaceChildren(...made.filter((n) => !backup(n)).flatMap((n) =>
+      holdsEntries(n) ? [downloadLink(n, 'Download ' + n), contactsLink(n)] : [downloadLink(n, 'Download ' + n)]));
     statusLine.textContent = 'kxcv has ended. ' +
       (made.length ? 'Its files are in the list, to download.' : 'Nothing was written.');
     exit.hidden = false;

@@ -53,13 +53,14 @@ using WindowMaker = std::function<std::unique_ptr<Frontend>(KeyScript script, Sn
 using CsvCommand = std::function<int(const Options& options, const char* argv0)>;
 
 // What kxcv's main links in beyond this library: the frontends with outside
-// libraries, the snapshot writer, the CSV commands and the audio device. A
-// part left empty is not built in.
+// libraries, the snapshot writer, the CSV and contacts commands and the
+// audio device. A part left empty is not built in.
 struct HostParts {
   FrontendMaker terminal;
   WindowMaker window;
   SnapshotWriter snapshots;
   CsvCommand csv;
+  CsvCommand contacts;  // --export-vcard or --import-vcard, called the same way
   BuzzerSoundOpener audio;
 };
 

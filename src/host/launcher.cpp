@@ -96,6 +96,13 @@ int RunLauncher(int argc, char** argv, char** environment, const HostParts& part
     }
     return 0;
   }
+  if (!options.exportVcard.empty() || !options.importVcard.empty()) {
+    if (!parts.contacts) {
+      Complain("the contacts commands are not built in");
+      return kExitHostError;
+    }
+    return parts.contacts(options, argc > 0 ? argv[0] : nullptr);
+  }
   if (!options.importCsv.empty() || !options.exportCsv.empty()) {
     if (!parts.csv) {
       Complain("the CSV commands are not built in");

@@ -107,6 +107,9 @@ const std::vector<OptionRule>& OptionTable() {
       Flag("--csv-header", &Options::csvHeader),
       Flag("--csv-bom", &Options::csvBom),
       Flag("--csv-replace", &Options::csvReplace),
+      FileName("--export-vcard=", &Options::exportVcard),
+      FileName("--import-vcard=", &Options::importVcard),
+      Choice("--vcard-version=", "vCard version", &Options::vcardVersion, {{"3.0", 3}, {"4.0", 4}}),
   };
   return table;
 }
@@ -125,14 +128,19 @@ std::string ParseOne(std::string_view arg, Options& o) {
 std::string CheckCsvOptions(const Options& o) {
   bool import = !o.importCsv.empty();
   bool exportCsv = !o.exportCsv.empty();
-  if (import && exportCsv) return "--import-csv and --export-csv cannot be given together";
-  if ((import || exportCsv) && (o.batch || o.dumpStartup || !o.programArgs.empty()))
-    return "--import-csv and --export-csv run alone: no --batch, --dump-startup or program arguments";
-  if (!import && !exportCsv) {
-    if (!o.output.empty() || o.csvHeader) return "--output and --csv-header need --import-csv or --export-csv";
-  }
-  if (!import && (o.csvEncoding != CsvEncoding::Auto || o.csvReplace))
-    return "--csv-encoding and --csv-replace need --import-csv";
+  bool vcard = !o.exportVcard.empty() || !o.importVcard.empty();
+  int commands = import + exportCsv + !o.exportVcard.empty() + !o.importVcard.empty();
+  if (commands > 1) return "--import-csv, --export-csv, --import-vcard and --export-vcard run one at a time";
+  if ((import || exportCsv || vcard) && (o.batch || o.dumpStartup || !o.programArgs.empty()))
+    return "--import-csv, --export-csv, --import-vcard and --export-vcard run alone: no --batch, --dump-startup "
+           "or program arguments";
+  if (!import && !exportCsv && !vcard && !o.output.empty())
+    return "--output needs --import-csv, --export-csv, --import-vcard or --export-vcard";
+  if (!import && !exportCsv && o.csvHeader) return "--csv-header needs --import-csv or --export-csv";
+  if (o.exportVcard.empty() && o.vcardVersion != 3)
+    return "--vcard-version needs --export-vcard";
+  if (!import && o.importVcard.empty() && o.csvReplace) return "--csv-replace needs --import-csv or --import-vcard";
+  if (!import && o.csvEncoding != CsvEncoding::Auto) return "--csv-encoding needs --import-csv";
   if (!exportCsv && o.csvBom) return "--csv-bom needs --export-csv";
   return {};
 }
@@ -204,8 +212,19 @@ CSV from and to spreadsheets and address books (then exit 0, or 1 when refused):
   --csv-header                         import: drop the first row; export: write
                                        Read,Name,Post,Tel1,Tel2,Addr,Note first
   --csv-bom                            export: a UTF-8 byte-order mark first
-  --csv-replace                        import: write a character without a
-                                       Shift-JIS form as 〓 instead of refusing
+  --csv-replace                        import (CSV or vCard): write a character
+                                       without a Shift-JIS form as 〓 instead of
+                                       refusing
+
+Contacts (vCard) for phones and mail clients (then exit 0, or 1 when refused):
+  --export-vcard=SRC                   the program's CSV or an address data file
+                                       to contacts, one card per entry, in
+                                       --output (SRC with the extension .vcf)
+  --vcard-version=3.0|4.0              the export's vCard version (3.0)
+  --import-vcard=SRC                   contacts (vCard 2.1, 3.0 or 4.0, UTF-8 or
+                                       Shift-JIS) to the program's CSV form, in
+                                       --output (KXmadd.K3); every loss on
+                                       stderr as FILE:LINE: ...
 
 Drive A: is the directory kxcv is started in unless mapped otherwise; the
 variable KXCV_DRIVES holds further drive specs separated by ';'.

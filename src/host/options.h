@@ -50,6 +50,11 @@ struct Options {
   bool csvHeader = false;
   bool csvBom = false;
   bool csvReplace = false;
+  // --export-vcard=SRC and --import-vcard=SRC (host paths; empty for none),
+  // which share --output and --csv-replace with the CSV commands.
+  std::string exportVcard;
+  std::string importVcard;
+  int vcardVersion = 3;  // --vcard-version=3.0|4.0
 };
 
 struct ParseResult {

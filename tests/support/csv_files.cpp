@@ -47,11 +47,13 @@ std::vector<Entry> EntriesToUtf8(const std::vector<Entry>& sjis) {
   return out;
 }
 
-int RunPython(const std::string& dir, const std::string& script, std::string& out) {
+int RunPython(const std::string& dir, const std::string& script, std::string& out,
+              const std::vector<std::string>& args, const std::string& python) {
   TempDir scratch;
   scratch.Write("script.py", script);
-  std::string command = "cd '" + dir + "' && python3 '" + (scratch / "script.py") + "' >'" +
-                        (scratch / "out") + "' 2>&1";
+  std::string command = "cd '" + dir + "' && " + python + " '" + (scratch / "script.py") + "'";
+  for (const std::string& arg : args) command += " '" + arg + "'";
+  command += " >'" + (scratch / "out") + "' 2>&1";
   int status = std::system(command.c_str());
   out = scratch.Read("out");
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128;

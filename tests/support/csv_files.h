@@ -19,9 +19,11 @@ std::string SjisToUtf8Text(std::string_view sjis);
 std::string Utf8ToSjisText(std::string_view utf8);
 std::vector<Entry> EntriesToUtf8(const std::vector<Entry>& sjis);
 
-// Runs python3 on `script` (UTF-8) in `dir`; its exit status (127: no
-// python3). stdout and stderr are kept in `out`.
-int RunPython(const std::string& dir, const std::string& script, std::string& out);
+// Runs `python` (python3 on the PATH unless named) on `script` (UTF-8) in
+// `dir`, with `args` after it; its exit status (127: no such python).
+// stdout and stderr are kept in `out`.
+int RunPython(const std::string& dir, const std::string& script, std::string& out,
+              const std::vector<std::string>& args = {}, const std::string& python = "python3");
 
 // Rows as tab-separated UTF-8 lines, the form the Python scripts read and
 // write (no field of the tests holds a tab or a line break).

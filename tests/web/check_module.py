@@ -1,7 +1,8 @@
 """The WebAssembly module run in node against the native kxcv: both
 conversions, by --batch and through the menu's keys, write the same files
 as the native --batch; the first frame equals the native @png: snapshot in
-both looks; the key clicks reach onBuzzer with their length.
+both looks; the key clicks reach onBuzzer with their length; the contacts
+export writes the cards the native one writes.
 
 check_module.py KXCV BUILD_WEB_DIR: exits 0 when all hold, 1 with the
 differences, 77 (skipped) when the module or node is missing."""
@@ -127,6 +128,23 @@ def main():
                               capture_output=True, text=True, env=env).stdout
         check("OwnSettingsName=KXCV.def" in native and native in dump,
               "start-up state as natively:\n%s\nvs\n%s" % (dump, native))
+
+        # "Download as contacts": the module's --export-vcard writes the
+        # cards the native one writes, from address data and from CSV.
+        for name, content, args in (("KXmadd.DAT", data, []), ("KXmadd.K3", csv, ["--vcard-version=4.0"])):
+            dirs = {}
+            for how in ("native", "module"):
+                d = dirs[how] = os.path.join(work, "vcard_%s_%s" % (name, how))
+                os.makedirs(d)
+                open(os.path.join(d, name), "wb").write(content)
+            command = ["--export-vcard=" + name] + args
+            check(run_native(kxcv, dirs["native"], command) == 0, name + ": native --export-vcard")
+            code, report, err = run_module(module, dirs["module"], "", command)
+            check(code == 0, "%s: the module's --export-vcard exits 0 (%d %s)" % (name, code, err))
+            want = files(dirs["native"])
+            check("KXmadd.vcf" in want and files(dirs["module"]) == want,
+                  "%s: the module writes the cards the native kxcv writes: %s vs %s" % (
+                      name, sorted(files(dirs["module"])), sorted(want)))
 
         d = os.path.join(work, "clicks")
         os.makedirs(d)

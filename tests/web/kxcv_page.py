@@ -117,9 +117,11 @@ class KxcvPage:
         with tempfile.TemporaryDirectory() as directory:
             self.browser.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=directory,
                               eventsEnabled=True)
-            names = self.js("[...document.querySelectorAll('#files a[download]')].map((a) => a.download)")
+            # Each file's own link: "Download as contacts" is no file of the drive.
+            names = self.js("[...document.querySelectorAll('#files a[download]:not(.contacts)')]"
+                            ".map((a) => a.download)")
             for i in range(len(names)):
-                selector = "#files li:nth-child(%d) a[download]" % (i + 1)
+                selector = "#files li:nth-child(%d) a[download]:not(.contacts)" % (i + 1)
                 if click:
                     self.js("document.querySelector(%r).scrollIntoView({block: 'center'})" % selector)
                     click(selector)
@@ -172,7 +174,8 @@ class KxcvPage:
                           files=[os.path.abspath(p) for p in paths])
 
     def written_names(self):
-        return set(self.js("[...document.querySelectorAll('#files li.written a')].map(a => a.download)"))
+        return set(self.js("[...document.querySelectorAll('#files li.written a:not(.contacts)')]"
+                           ".map(a => a.download)"))
 
     # ---- The program ----
     def waits(self):

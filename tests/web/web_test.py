@@ -589,6 +589,47 @@ class Ending(PageTest):
                     self.assertEqual(self.page.written_names(), set())
 
 
+class Contacts(PageTest):
+    """Beside each written CSV or address data file, its entries as
+    contacts: the download is the native --export-vcard of that file, in
+    both directions, from the end's links and from the list's."""
+    CASES = [("data", "KXmadd.K3", "KXmadd.vcf", "RETURN y y", "#exit-files"),
+             ("csv", "KXmadd.DAT", "KXmadd.vcf", "RETURN y y", "#files li.written")]
+
+    def test_download_as_contacts_is_the_native_export(self):
+        csv, pieces = address_book(30)
+        for given, written, cards, keys, where in self.CASES:
+            with self.subTest(given):
+                files = pieces if given == "data" else {"KXmadd.K3": csv}
+                expected = self.folder("native-" + given, files)
+                self.assertEqual(native(expected, *([] if given == "data" else ["/M0"])).returncode, 0)
+                self.assertEqual(subprocess.run([KXCV, "--export-vcard=" + written], cwd=expected).returncode, 0)
+                want = read(os.path.join(expected, cards))
+                self.page.browser.navigate(self.url)
+                self.page.browser.wait_for("typeof window.kxcvTest === 'object'")
+                self.page.drop(self.given(self.folder("user-" + given, files)))
+                self.page.wait_for_key_wait()
+                self.page.keys(keys)
+                self.assertEqual(self.page.wait_for_exit(), 255)
+                link = "%s a.contacts[download='%s']" % (where, cards)
+                self.page.browser.wait_for("!!document.querySelector(\"%s\")" % link)
+                self.assertEqual(self.page.js("document.querySelector(\"%s\").textContent" % link),
+                                 "Download as contacts (.vcf)")
+                # The given files have none: kxcv did not write them.
+                self.assertEqual(self.page.js("document.querySelectorAll('#files li:not(.written) a.contacts')"
+                                              ".length"), 0)
+                with tempfile.TemporaryDirectory() as downloads:
+                    self.page.browser.send("Browser.setDownloadBehavior", behavior="allow",
+                                           downloadPath=downloads, eventsEnabled=True)
+                    self.page.click(link)
+                    target = os.path.join(downloads, cards)
+                    deadline = time.monotonic() + 30
+                    while (not os.path.exists(target) or read(target) != want) and time.monotonic() < deadline:
+                        self.page.browser.sleep(0.1)
+                    self.assertTrue(os.path.exists(target), "no download of " + cards)
+                    self.assertEqual(read(target), want)
+
+
 class OneFile(PageTest):
     def test_kxcv_html_converts_from_a_file_url_fetching_nothing(self):
         _, pieces = address_book(20)

@@ -26,10 +26,6 @@ struct ExportResult {
 ExportResult ExportCsvText(std::string_view programCsv, const std::string& name, bool header, bool bom,
                            size_t columns = 0);
 
-// An address data file begins with an entry's separator line (";---") or
-// the end line; the program's CSV begins with a quoted field.
-bool LooksLikeAddressData(std::string_view bytes);
-
 // SRC with its extension (if any) replaced by ".utf8.csv".
 std::string DefaultExportName(const std::string& source);
 

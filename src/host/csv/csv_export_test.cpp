@@ -59,13 +59,6 @@ TEST(CsvExport, ABrokenCharacterBecomesAReplacementAndIsSaid) {
             std::vector<std::string>{"in.K3:2:1: 1 byte that is no Shift-JIS character, written as U+FFFD"});
 }
 
-TEST(CsvExport, AddressDataToldFromCsv) {
-  EXPECT_TRUE(LooksLikeAddressData(";-----\r\n"));
-  EXPECT_TRUE(LooksLikeAddressData("ADDRES_DAT_END:\r\n"));
-  EXPECT_FALSE(LooksLikeAddressData("\"a\",\"b\"\r\n"));
-  EXPECT_FALSE(LooksLikeAddressData(""));
-}
-
 TEST(CsvExport, DefaultName) {
   EXPECT_EQ(DefaultExportName("KXmadd.DAT"), "KXmadd.utf8.csv");
   EXPECT_EQ(DefaultExportName("dir/KXmadd.K3"), "dir/KXmadd.utf8.csv");

@@ -1,10 +1,10 @@
 #include "host/csv/csv_import.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "host/records/command_output.h"
 #include "host/csv/csv_rows.h"
-#include "host/csv/replace_file.h"
+#include "host/records/replace_file.h"
 
 namespace host {
 namespace {
@@ -65,7 +65,7 @@ ImportResult ImportCsvText(std::string_view bytes, const std::string& name, CsvE
   int unconvertible = 0;
   bool badBytes = false;
   for (const CsvRow& row : rows.rows) {
-    std::string line;
+    std::vector<std::string> line;
     for (size_t i = 0; i < width; ++i) {
       ProgramField f;
       if (i < row.size()) {
@@ -78,24 +78,15 @@ ImportResult ImportCsvText(std::string_view bytes, const std::string& name, CsvE
           if (issue.kind == FieldIssueKind::BadBytes) badBytes = true;
         }
       }
-      line += (i ? ",\"" : "\"") + f.sjis + "\"";
+      line.push_back(f.sjis);
     }
-    r.text += line + "\r\n";
+    r.text += ProgramCsvLine(line);
     ++r.entries;
   }
-  if (badBytes) {
-    r.messages.push_back(name + ": not " +
-                         std::string(source == SourceEncoding::Utf8 ? "UTF-8" : "Shift-JIS (CP932)") +
-                         " text; nothing written (--csv-encoding names the file's encoding)");
-    r.refused = true;
-  }
-  if (unconvertible) {
-    r.messages.push_back(name + ": " + std::to_string(unconvertible) +
-                         (unconvertible == 1 ? " character has" : " characters have") +
-                         " no Shift-JIS form; nothing written (--csv-replace writes \xE3\x80\x93 instead)");
-    r.refused = true;
-  }
-  if (r.refused) r.text.clear();
+  if (badBytes)
+    r.Refuse(name + ": not " + std::string(source == SourceEncoding::Utf8 ? "UTF-8" : "Shift-JIS (CP932)") +
+             " text; nothing written (--csv-encoding names the file's encoding)");
+  if (unconvertible) r.Refuse(name + ": " + NoSjisFormRefusal(unconvertible));
   return r;
 }
 
@@ -103,18 +94,10 @@ int ImportCsvFile(const Options& options) {
   std::string destination = options.output.empty() ? "KXmadd.K3" : options.output;
   std::string bytes;
   std::string error = ReadWholeFile(options.importCsv, bytes);
-  if (error.empty()) {
-    ImportResult r = ImportCsvText(bytes, options.importCsv, options.csvEncoding, options.csvHeader,
-                                   options.csvReplace);
-    for (const std::string& m : r.messages) std::fprintf(stderr, "kxcv: %s\n", m.c_str());
-    if (r.refused) return 1;
-    error = ReplaceFile(destination, r.text, options.importCsv);
-  }
-  if (!error.empty()) {
-    std::fprintf(stderr, "kxcv: %s\n", error.c_str());
-    return 1;
-  }
-  return 0;
+  ImportResult r;
+  if (error.empty())
+    r = ImportCsvText(bytes, options.importCsv, options.csvEncoding, options.csvHeader, options.csvReplace);
+  return FinishCommand(error, r.messages, r.refused, destination, r.text, options.importCsv);
 }
 
 }  // namespace host

@@ -7,20 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "host/csv/program_field.h"
+#include "host/records/import_result.h"
+#include "host/records/program_field.h"
 #include "host/options.h"
 
 namespace host {
 
 // The program's edit sequence names seven columns; it never reads more.
 constexpr size_t kProgramColumns = 7;
-
-struct ImportResult {
-  bool refused = false;
-  std::string text;                   // the program's CSV, when not refused
-  size_t entries = 0;
-  std::vector<std::string> messages;  // "FILE:LINE:COLUMN: ..." without "kxcv: "
-};
 
 // `name`: the file as the messages name it.
 ImportResult ImportCsvText(std::string_view bytes, const std::string& name, CsvEncoding encoding,

@@ -73,4 +73,9 @@ std::string QuotedCsvField(std::string_view text) {
   return out;
 }
 
+CsvRow ReadProgramReaderLine(std::string_view line) {
+  CsvRows read = ReadCsvRows(line, true);
+  return read.rows.empty() ? CsvRow{} : std::move(read.rows[0]);
+}
+
 }  // namespace host

@@ -6,13 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "host/records/csv_field.h"
+
 namespace host {
 
-struct CsvField {
-  std::string text;  // the field's bytes, quotes and "" undone
-  int line = 0;      // 1 for the file's first line
-};
-using CsvRow = std::vector<CsvField>;
 
 struct CsvRows {
   std::vector<CsvRow> rows;
@@ -24,6 +21,11 @@ struct CsvRows {
 // tabs around a field are not part of it, as the program's own reader has it;
 // otherwise every byte between the commas counts, as RFC 4180 has it.
 CsvRows ReadCsvRows(std::string_view bytes, bool blanksAroundFields);
+
+// A line of the program's CSV that is not as the program writes it, read
+// as the program's reader allows it: blanks around fields, empty fields
+// without quotes.
+CsvRow ReadProgramReaderLine(std::string_view line);
 
 // One field as RFC 4180 writes it: always quoted, a quote doubled.
 std::string QuotedCsvField(std::string_view text);

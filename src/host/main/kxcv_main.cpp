@@ -1,4 +1,6 @@
+#include "host/contacts/contacts_commands.h"
 #include "host/csv/csv_commands.h"
+#include "host/csv/csv_rows.h"
 #include "host/launcher.h"
 #include "host/snapshots/snapshots.h"
 #include "host/terminal/terminal_frontend.h"
@@ -11,6 +13,9 @@ int main(int argc, char** argv, char** envp) {
   parts.window = host::MakeWindowFrontend;
   parts.snapshots = host::WriteSnapshot;
   parts.csv = host::RunCsvCommand;
+  parts.contacts = [](const host::Options& options, const char* argv0) {
+    return host::RunContactsCommand(options, argv0, host::ReadProgramReaderLine);
+  };
   parts.audio = host::OpenBuzzerAudio;
   return host::RunLauncher(argc, argv, envp, parts);
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "host/contacts/contacts_commands.h"
 #include "host/launcher.h"
 #include "host/web/page_buzzer.h"
 #include "host/web/web_frontend.h"
@@ -21,8 +22,11 @@ EMSCRIPTEN_KEEPALIVE int kxcv_keys(const char* tokens) { return host::PageKeys()
 }
 
 // Drive A: is the current directory, made before main so that the page
-// can put the user's files into it.
+// can put the user's files into it. The runtime starts with the umask
+// 0777, which would leave a file kxcv writes (the contacts export's)
+// unreadable to the page: the usual 022 instead.
 __attribute__((constructor)) static void MakeDriveA() {
+  umask(022);
   mkdir("/A", 0777);
   chdir("/A");
 }
@@ -33,6 +37,12 @@ int main(int argc, char** argv) {
   host::HostParts parts;
   parts.terminal = host::MakeWebFrontend;
   parts.audio = host::OpenPageBuzzer;
+  // "Download as contacts": the page runs --export-vcard in a module of
+  // its own. No libcsv here, so a line of the program's CSV that is not as
+  // the program writes it is split at its quoted commas.
+  parts.contacts = [](const host::Options& options, const char* argv0) {
+    return host::RunContactsCommand(options, argv0, nullptr);
+  };
   // The program is KXCV.EXE, as natively (its own settings file KXCV.def),
   // whatever page or script loaded the module.
   std::vector<char*> args(argv, argv + argc);

@@ -1,4 +1,4 @@
-#include "host/csv/replace_file.h"
+#include "host/records/replace_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

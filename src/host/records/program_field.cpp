@@ -1,4 +1,4 @@
-#include "host/csv/program_field.h"
+#include "host/records/program_field.h"
 
 #include <cstdio>
 
@@ -139,6 +139,17 @@ ProgramField MakeProgramField(std::string_view text, SourceEncoding encoding, bo
   }
   if (!dropped.empty()) f.issues.push_back({FieldIssueKind::Cut, dropped, whole.size()});
   return f;
+}
+
+std::string ProgramCsvLine(const std::vector<std::string>& sjisFields) {
+  std::string line;
+  for (size_t i = 0; i < sjisFields.size(); ++i) line += (i ? ",\"" : "\"") + sjisFields[i] + "\"";
+  return line + "\r\n";
+}
+
+std::string NoSjisFormRefusal(int count) {
+  return std::to_string(count) + (count == 1 ? " character has" : " characters have") +
+         " no Shift-JIS form; nothing written (--csv-replace writes \xE3\x80\x93 instead)";
 }
 
 std::string DescribeIssue(const FieldIssue& issue) {

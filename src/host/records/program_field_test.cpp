@@ -1,4 +1,4 @@
-#include "host/csv/program_field.h"
+#include "host/records/program_field.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/csv/replace_file.h"
+#include "host/records/replace_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -44,6 +44,13 @@ ProgramField MakeProgramField(std::string_view text, SourceEncoding encoding, bo
 bool IsUtf8(std::string_view bytes);
 bool IsPlainAscii(std::string_view bytes);
 
+// One line of the program's CSV: every field quoted, CR LF.
+std::string ProgramCsvLine(const std::vector<std::string>& sjisFields);
+
+// Why an import with `count` such characters writes nothing, without
+// "kxcv: FILE: ".
+std::string NoSjisFormRefusal(int count);
+
 // The message for an issue, without the "kxcv: FILE:LINE:COLUMN: " in front.
 std::string DescribeIssue(const FieldIssue& issue);
 
