@@ -14,6 +14,8 @@
 
 #include "msdos/disk_buffers.h"
 #include "msdos/failure_record.h"
+#include "msdos/fat_volume.h"
+#include "msdos/volume_files.h"
 #include "pc98/charset.h"
 
 namespace msdos {
@@ -283,6 +285,9 @@ void BeginLookupRun() {
 unsigned LookupRunNumber() { return inRun ? runNumber : 0; }
 
 void EndLookupRun() {
+  // What the run changed on a volume and left uncommitted (an abort's
+  // removals) is put down now.
+  if (inRun) CommitVolumes();
   inRun = false;
   listing = Listing{};
   canonicalDirs.clear();
@@ -308,6 +313,11 @@ void NoteEntryRemoved(const std::string& hostPath) {
 bool HoldsWildcard(std::string_view dosPath) { return dosPath.find_first_of("*?") != std::string_view::npos; }
 
 bool SameHostEntry(std::string_view a, std::string_view b) {
+  std::string_view restA, restB;
+  int driveA, driveB;
+  FatVolume* volumeA = VolumeOfPath(a, restA, &driveA);
+  FatVolume* volumeB = VolumeOfPath(b, restB, &driveB);
+  if (volumeA || volumeB) return volumeA && driveA == driveB && SameVolumeEntry(*volumeA, restA, restB);
   std::optional<HostPath> first = CanonicalEntry(a);
   std::optional<HostPath> second = CanonicalEntry(b);
   if (!first || !second) return false;
@@ -322,9 +332,30 @@ bool MapDrive(char letter, std::string hostDir, DriveKind kind) {
   char up = AsciiUpper(letter);
   if (up < 'A' || up > 'Z') return false;
   while (hostDir.size() > 1 && hostDir.back() == '/') hostDir.pop_back();
-  drives[up - 'A'] = Drive{true, std::move(hostDir), kind};
+  drives[up - 'A'] = Drive{true, std::move(hostDir), kind, nullptr};
   resolved.clear();
   return true;
+}
+
+bool MapVolumeDrive(char letter, std::string imagePath, std::shared_ptr<FatVolume> volume, DriveKind kind) {
+  char up = AsciiUpper(letter);
+  if (up < 'A' || up > 'Z' || !volume) return false;
+  drives[up - 'A'] = Drive{true, std::move(imagePath), kind, std::move(volume)};
+  resolved.clear();
+  return true;
+}
+
+FatVolume* VolumeOfPath(std::string_view dosPath, std::string_view& rest, int* drive) {
+  int index = currentDrive;
+  rest = dosPath;
+  if (dosPath.size() >= 2 && dosPath[1] == ':') {
+    char up = AsciiUpper(dosPath[0]);
+    if (up < 'A' || up > 'Z') return nullptr;
+    index = up - 'A';
+    rest.remove_prefix(2);
+  }
+  if (drive) *drive = index;
+  return drives[index].mapped ? drives[index].volume.get() : nullptr;
 }
 
 const Drive& DriveAt(int index) { return drives.at(index); }
@@ -339,6 +370,7 @@ bool SetCurrentDrive(int index) {
 
 bool DriveDirectoryPresent(int index) {
   if (index < 0 || index >= kDriveCount || !drives[index].mapped) return false;
+  if (drives[index].volume) return drives[index].volume->Present();
   struct stat st;
   return stat(drives[index].hostDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_IRUSR);
 }
