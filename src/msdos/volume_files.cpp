@@ -194,7 +194,17 @@ int CloseDescriptor(int fd) {
     errno = EBADF;
     return -1;
   }
+  // A close writes the entry, as DOS's does, also after a failed write:
+  // the clusters found so far belong to the file, and its removal frees
+  // them instead of leaving them lost.
+  int error = 0;
+  FatVolume* volume = VolumeOf(*f);
+  if (f->writing && volume && volume->Pending()) error = volume->UpdateEntry(f->entry);
   *f = VolumeFile{};
+  if (error != 0) {
+    errno = error;
+    return -1;
+  }
   return 0;
 }
 

@@ -58,8 +58,9 @@ bool ReadD88(const ImageFile& file, std::vector<D88Disk>& disks, std::string& er
         }
         if (n == 0) left = Le16(s + 4);
         uint32_t bytes = Le16(s + 14);
-        if (at + 16 + bytes > size) {
-          error = "a D88 image whose track " + std::to_string(t) + " runs past its disk";
+        bool sized = bytes >= 128 && bytes <= 8192 && (bytes & (bytes - 1)) == 0;
+        if (!sized || at + 16 + bytes > size) {
+          error = "a D88 image whose track " + std::to_string(t) + " has a damaged sector header";
           return false;
         }
         if (disk.sectorBytes == 0) disk.sectorBytes = bytes;
