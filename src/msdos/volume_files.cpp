@@ -176,9 +176,12 @@ int SyncDescriptor(int fd) {
     return -1;
   }
   if (!f->writing) return 0;
-  // The entry's size and first cluster go down with the FAT in one commit.
+  // The entry's size and first cluster go down with the FAT. Inside a run
+  // the commit that follows the close (its renames and the disk reset)
+  // takes the file with it: should that fail, the file never was, and no
+  // temporary file is left holding the new text.
   int error = volume->UpdateEntry(f->entry);
-  if (error == 0) error = volume->Commit();
+  if (error == 0 && LookupRunNumber() == 0) error = volume->Commit();
   if (error != 0) {
     volume->Discard();
     errno = error;

@@ -77,8 +77,9 @@ int SyncDirectoryOf(const std::string& path) {
   return error;
 }
 
-// The writes a whole, valid journal holds; false for one cut short or damaged.
-bool ParseJournal(const std::vector<uint8_t>& bytes, std::vector<ByteWrite>& writes) {
+// The writes a whole, valid journal holds, each with what it replaced;
+// false for one cut short or damaged.
+bool ParseJournal(const std::vector<uint8_t>& bytes, std::vector<ByteWrite>& writes, std::vector<ByteWrite>& before) {
   if (bytes.size() < 8 + 4 + 8 || std::memcmp(bytes.data(), kMagic, 8) != 0) return false;
   size_t body = bytes.size() - 8;
   if (Take<uint64_t>(bytes.data() + body) != Fnv(bytes.data(), body)) return false;
@@ -89,10 +90,13 @@ bool ParseJournal(const std::vector<uint8_t>& bytes, std::vector<ByteWrite>& wri
     uint64_t offset = Take<uint64_t>(bytes.data() + at);
     uint32_t length = Take<uint32_t>(bytes.data() + at + 8);
     at += 12;
-    if (length > body - at) return false;
-    writes.emplace_back(offset, std::vector<uint8_t>(bytes.begin() + static_cast<long>(at),
-                                                     bytes.begin() + static_cast<long>(at + length)));
-    at += length;
+    if (length > (body - at) / 2) return false;
+    auto piece = [&](size_t from) {
+      return std::vector<uint8_t>(bytes.begin() + static_cast<long>(from), bytes.begin() + static_cast<long>(from + length));
+    };
+    before.emplace_back(offset, piece(at));
+    writes.emplace_back(offset, piece(at + length));
+    at += 2 * size_t{length};
   }
   return at == body;
 }
@@ -144,7 +148,10 @@ ImageFile::~ImageFile() {
 
 bool ImageFile::Present() const {
   struct stat st;
-  return stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == dev_ && st.st_ino == ino_;
+  // A look that fails for another reason than "not there" is no disk
+  // taken out: the open image still answers.
+  if (stat(path_.c_str(), &st) != 0) return errno != ENOENT && errno != ENOTDIR;
+  return S_ISREG(st.st_mode) && st.st_dev == dev_ && st.st_ino == ino_;
 }
 
 int ImageFile::Replay() {
@@ -164,9 +171,17 @@ int ImageFile::Replay() {
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
   close(fd);
-  std::vector<ByteWrite> writes;
-  // A journal cut short never reached the image: the image is as it was.
-  if (!ParseJournal(bytes, writes)) return readOnly_ || unlink(journalPath_.c_str()) == 0 ? 0 : errno;
+  std::vector<ByteWrite> writes, before;
+  // A journal cut short never reached the image, and one whose sectors all
+  // hold what they held before was undone: the image is as it was.
+  bool undone = !ParseJournal(bytes, writes, before);
+  for (size_t i = 0; !undone && i < before.size(); ++i) {
+    std::vector<uint8_t> now(before[i].second.size());
+    if (int e = ReadAll(fd_, now.data(), now.size(), before[i].first); e != 0) return e;
+    if (now != before[i].second) break;
+    if (i + 1 == before.size()) undone = true;
+  }
+  if (undone) return readOnly_ || unlink(journalPath_.c_str()) == 0 ? 0 : errno;
   if (readOnly_) return EROFS;
   for (const auto& [offset, data] : writes)
     if (int e = WriteAll(fd_, data.data(), data.size(), offset); e != 0) return e;
@@ -184,13 +199,14 @@ int ImageFile::WriteLoose(uint64_t offset, const uint8_t* in, size_t count) {
   return WriteAll(fd_, in, count, offset);
 }
 
-int ImageFile::WriteJournal(const std::vector<ByteWrite>& writes) {
+int ImageFile::WriteJournal(const std::vector<ByteWrite>& writes, const std::vector<ByteWrite>& before) {
   std::vector<uint8_t> bytes(kMagic, kMagic + 8);
   Append(bytes, static_cast<uint32_t>(writes.size()));
-  for (const auto& [offset, data] : writes) {
-    Append(bytes, offset);
-    Append(bytes, static_cast<uint32_t>(data.size()));
-    bytes.insert(bytes.end(), data.begin(), data.end());
+  for (size_t i = 0; i < writes.size(); ++i) {
+    Append(bytes, writes[i].first);
+    Append(bytes, static_cast<uint32_t>(writes[i].second.size()));
+    bytes.insert(bytes.end(), before[i].second.begin(), before[i].second.end());
+    bytes.insert(bytes.end(), writes[i].second.begin(), writes[i].second.end());
   }
   Append(bytes, Fnv(bytes.data(), bytes.size()));
   if (journalFd_ < 0) {
@@ -208,7 +224,8 @@ int ImageFile::WriteJournal(const std::vector<ByteWrite>& writes) {
 }
 
 void ImageFile::DropJournal() {
-  // An emptied journal is no commit: the next opening leaves the image be.
+  // An emptied journal is no commit; one that is not emptied finds its
+  // sectors as they were before and is dropped at the next opening too.
   if (journalFd_ >= 0 && ftruncate(journalFd_, 0) == 0) Sync(journalFd_);
 }
 
@@ -219,18 +236,15 @@ int ImageFile::Commit(const std::vector<ByteWrite>& writes) {
   // place, are on the disk before this journal replaces the last one.
   if (int e = Sync(fd_); e != 0) return e;
   loose_ = false;
-  if (int e = WriteJournal(writes); e != 0) {
-    DropJournal();
-    return e;
-  }
   std::vector<ByteWrite> before;
   for (const auto& [offset, data] : writes) {
     std::vector<uint8_t> old(data.size());
-    if (int e = ReadAll(fd_, old.data(), old.size(), offset); e != 0) {
-      DropJournal();
-      return e;
-    }
+    if (int e = ReadAll(fd_, old.data(), old.size(), offset); e != 0) return e;
     before.emplace_back(offset, std::move(old));
+  }
+  if (int e = WriteJournal(writes, before); e != 0) {
+    DropJournal();
+    return e;
   }
   for (size_t i = 0; i < writes.size(); ++i) {
     int e = WriteAll(fd_, writes[i].second.data(), writes[i].second.size(), writes[i].first);

@@ -1,10 +1,11 @@
 // A disk image file on the host, read and written at byte offsets, with
-// the commits of its FAT volume made safe by a redo journal beside it
-// (IMAGE.kxcv-journal): the sectors of a commit are written there whole
-// and synced before any of them is written into the image, so that a kill
-// or a power loss in the middle leaves either the old image or a journal
-// that the next opening finishes. A fault while writing them in place puts
-// the old sectors back. Loose sectors (a new file's data, in clusters the
+// the commits of its FAT volume made safe by a journal beside it
+// (IMAGE.kxcv-journal): the sectors of a commit, old and new, are written
+// there whole and synced before any of them is written into the image, so
+// that a kill or a power loss in the middle leaves either the old image or
+// a journal that the next opening finishes. A fault while writing them in
+// place puts the old sectors back; a journal whose sectors all hold their
+// old bytes is a commit undone, and the next opening drops it. Loose sectors (a new file's data, in clusters the
 // image's FAT calls free) go straight into the image; the commit syncs them
 // before its journal, so that no FAT points at data that is not there.
 #pragma once
@@ -43,7 +44,7 @@ class ImageFile {
  private:
   ImageFile() = default;
   int Replay();
-  int WriteJournal(const std::vector<ByteWrite>& writes);
+  int WriteJournal(const std::vector<ByteWrite>& writes, const std::vector<ByteWrite>& before);
   void DropJournal();
 
   std::string path_, journalPath_;
