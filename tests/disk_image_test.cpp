@@ -66,7 +66,7 @@ TEST_P(BothWays, ConvertsOnTheImageAndLeavesItClean) {
   dir.Write("old.bak", Old("KXmadd.bak"));
   ASSERT_TRUE(PutFile(image.raw(), dir / "in.dat", "KXMADD.DAT"));
   ASSERT_TRUE(PutFile(image.raw(), dir / "old.k3", "KXmadd.K3"));  // mixed case: a VFAT long name too
-  ASSERT_TRUE(PutFile(image.raw(), dir / "old.bak", "KXMADD.BAK"));
+  ASSERT_TRUE(PutFile(image.raw(), dir / "old.bak", "KXmadd.bak"));  // its long name goes with it
   image.Wrap();
 
   KxcvResult toCsv = Convert(dir, image.file(), {"/FB:\\KXmadd.DAT", "/TB:\\KXmadd.K3"});
@@ -97,5 +97,48 @@ INSTANTIATE_TEST_SUITE_P(Containers, BothWays,
                                          Container{"Raw720K", 2, false}, Container{"Raw640K", 3, false},
                                          Container{"D88_2HD", 0, true}, Container{"D88_640K", 3, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --dir against mtools: each name and size, the subdirectory's own list,
+// and the free space mdir reports.
+TEST(DiskImageListing, DirNamesWhatMtoolsSees) {
+  REQUIRE_CLIENTS();
+  TempDir dir;
+  std::string image = dir / "b.img";
+  ASSERT_TRUE(FormatRaw(image, kFloppies[0]));
+  dir.Write("a", std::string(1234, 'a'));
+  dir.Write("b", std::string(56789, 'b'));
+  ASSERT_TRUE(PutFile(image, dir / "a", "ONE.TXT"));
+  ASSERT_EQ(RunShell("mmd -i '" + image + "' ::SUB").status, 0);
+  ASSERT_TRUE(PutFile(image, dir / "b", "SUB/TWO.DAT"));
+  // A kanji name, written by kxcv itself.
+  dir.Write("in.k3", CsvFile(SampleEntries(3)));
+  ASSERT_EQ(Convert(dir, image, {"/M0", "/FA:\\in.k3", "/TB:\\SUB\\乕.DAT"}).exitCode, 0);
+
+  KxcvResult root = RunKxcv({dir.path(), {"--dir=" + image}, {}, ""});
+  ASSERT_EQ(root.exitCode, 0) << root.err;
+  EXPECT_NE(root.out.find("1,234  ONE.TXT\n"), std::string::npos) << root.out;
+  EXPECT_NE(root.out.find("<DIR>  SUB\n"), std::string::npos) << root.out;
+  auto thousands = [](const std::string& digits) {
+    std::string text;
+    for (size_t i = 0; i < digits.size(); ++i) {
+      if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+      text += digits[i];
+    }
+    return text;
+  };
+  Shell free = RunShell("mdir -i '" + image + "' :: | grep 'bytes free' | tr -dc 0-9");
+  EXPECT_NE(root.out.find(" " + thousands(free.out) + " bytes free"), std::string::npos) << root.out << free.out;
+
+  KxcvResult sub = RunKxcv({dir.path(), {"--dir=" + image + "\\SUB"}, {}, ""});
+  ASSERT_EQ(sub.exitCode, 0) << sub.err;
+  EXPECT_NE(sub.out.find("56,789  TWO.DAT\n"), std::string::npos) << sub.out;
+  std::string kanji = thousands(std::to_string(DataFile(SampleEntries(3)).size())) + "  乕.DAT\n";
+  EXPECT_NE(sub.out.find(kanji), std::string::npos) << sub.out;
+  EXPECT_NE(sub.out.find("2 files, "), std::string::npos) << sub.out;
+
+  KxcvResult missing = RunKxcv({dir.path(), {"--dir=" + image + "\\NONE"}, {}, ""});
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_EQ(missing.err.rfind("kxcv: ", 0), 0u) << missing.err;
+}
 
 }  // namespace

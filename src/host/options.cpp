@@ -101,6 +101,8 @@ std::string ParseOne(std::string_view arg, Options& o) {
     return FileName("--import-csv", value, o.importCsv);
   } else if (TakeValue(arg, "--export-csv=", value)) {
     return FileName("--export-csv", value, o.exportCsv);
+  } else if (TakeValue(arg, "--dir=", value)) {
+    return FileName("--dir", value, o.dirImage);
   } else if (TakeValue(arg, "--output=", value)) {
     return FileName("--output", value, o.output);
   } else if (TakeValue(arg, "--csv-encoding=", value)) {
@@ -125,6 +127,8 @@ std::string CheckCsvOptions(const Options& o) {
   bool import = !o.importCsv.empty();
   bool exportCsv = !o.exportCsv.empty();
   if (import && exportCsv) return "--import-csv and --export-csv cannot be given together";
+  if (!o.dirImage.empty() && (import || exportCsv || o.batch || o.dumpStartup || !o.programArgs.empty()))
+    return "--dir runs alone: no --batch, --dump-startup, CSV command or program arguments";
   if ((import || exportCsv) && (o.batch || o.dumpStartup || !o.programArgs.empty()))
     return "--import-csv and --export-csv run alone: no --batch, --dump-startup or program arguments";
   if (!import && !exportCsv) {
@@ -175,6 +179,10 @@ Host options:
   --batch                              convert without the screen
   --dump-startup                       print the start-up state and exit
   --drive=L=DIR[,floppy|,cdrom]        map drive L: to directory DIR
+  --drive=L=IMAGE[#N][,floppy|,fixed]  map drive L: to the FAT volume in a disk
+                                       image (raw or D88; #N: its Nth disk)
+  --dir=IMAGE[#N][\PATH]               print the image's DOS directory (names,
+                                       sizes, dates, free space) and exit
   --memory=KIB                         free conventional memory (512)
   --sound=auto|audio|bell|off          the buzzer: the audio device, the
                                        terminal's bell, or nothing (auto: audio
