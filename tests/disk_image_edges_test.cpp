@@ -242,8 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"TruncatedD88", "D88", [](const std::string&, const std::string& d) { return d.substr(0, d.size() / 2); }},
         Damage{"TruncatedRaw", "1,000,000 bytes",
                [](const std::string& raw, const std::string&) { return raw.substr(0, 1000000); }},
-        Damage{"ZeroedBootSector", "no FAT boot sector",
-               [](const std::string& raw, const std::string&) { return std::string(1024, '\0') + raw.substr(1024); }},
+        Damage{"ZeroedBootSectorAndFat", "no FAT boot sector",
+               [](const std::string& raw, const std::string&) { return std::string(2048, '\0') + raw.substr(2048); }},
         Damage{"D88WithATrackPastItsEnd", "track",
                [](const std::string&, const std::string& d) {
                  std::string bad = d;

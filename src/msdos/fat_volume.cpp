@@ -48,6 +48,28 @@ FatEntry Decode(uint16_t directory, uint32_t sector, uint16_t offset, const uint
 
 bool IsFree(const uint8_t* e) { return e[0] == 0x00 || e[0] == 0xE5; }
 
+// The layouts DOS knows without a BPB, as old PC-9801 floppies were
+// written: by the sector size and count of the disk and the media byte
+// that begins the FAT (sector 1).
+bool BuiltInLayout(SectorDevice& device, FatGeometry& g) {
+  static const FatGeometry kLayouts[] = {
+      {1024, 1, 1, 2, 192, 1232, 2, 0xFE},  // 2HD, 8 sectors of 1 KiB a track
+      {512, 1, 1, 2, 224, 2880, 9, 0xF0},   // 1.44 MB
+      {512, 2, 1, 2, 112, 1440, 3, 0xF9},   // 2DD 720 KB
+      {512, 2, 1, 2, 112, 1280, 2, 0xFB},   // 2DD 640 KB
+  };
+  std::vector<uint8_t> fat(device.SectorBytes());
+  if (device.SectorCount() < 2 || device.Read(1, fat.data()) != 0) return false;
+  for (const FatGeometry& layout : kLayouts) {
+    if (layout.sectorBytes != device.SectorBytes() || layout.totalSectors != device.SectorCount() ||
+        fat[0] != layout.media || fat[1] != 0xFF || fat[2] != 0xFF)
+      continue;
+    g = layout;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool ReadBpb(const uint8_t* boot, FatGeometry& g) {
@@ -77,8 +99,8 @@ std::unique_ptr<FatVolume> FatVolume::Mount(std::unique_ptr<SectorDevice> device
     error = std::string("the boot sector cannot be read: ") + std::strerror(e);
     return nullptr;
   }
-  if (!ReadBpb(boot.data(), v->g_)) {
-    error = "no FAT boot sector (BPB) in its first sector";
+  if (!ReadBpb(boot.data(), v->g_) && !BuiltInLayout(*v->device_, v->g_)) {
+    error = "no FAT boot sector (BPB) in its first sector, nor a media byte DOS knows in its FAT";
     return nullptr;
   }
   if (v->g_.sectorBytes != v->device_->SectorBytes()) {

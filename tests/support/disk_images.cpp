@@ -124,3 +124,80 @@ std::string ReadBytes(const std::string& path) {
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+std::string FdiOf(const std::string& raw, int cylinders, int heads, int sectors, int sectorBytes) {
+  std::string header(4096, '\0');
+  Put32(header, 4, 0x90);
+  Put32(header, 8, 4096);
+  Put32(header, 12, static_cast<uint32_t>(raw.size()));
+  Put32(header, 16, static_cast<uint32_t>(sectorBytes));
+  Put32(header, 20, static_cast<uint32_t>(sectors));
+  Put32(header, 24, static_cast<uint32_t>(heads));
+  Put32(header, 28, static_cast<uint32_t>(cylinders));
+  return header + raw;
+}
+
+namespace {
+
+constexpr size_t kCylinderBytes = size_t{kHdHeads} * kHdSectors * 512;
+
+size_t Cylinders(size_t bytes) { return (bytes + kCylinderBytes - 1) / kCylinderBytes; }
+
+}  // namespace
+
+bool FormatPartition(const std::string& path, int sectors, long hidden) {
+  std::ostringstream command;
+  command << "mformat -C -i " << Quote(path) << " -T " << sectors << " -h " << kHdHeads << " -s " << kHdSectors
+          << " -H " << hidden << " -m 0xf8 :: 2>&1";
+  return RunShell(command.str()).status == 0;
+}
+
+size_t PartitionStart(const std::vector<std::string>& partitions, int n) {
+  size_t cylinder = 1;
+  for (int i = 0; i + 1 < n; ++i) cylinder += Cylinders(partitions[static_cast<size_t>(i)].size());
+  return cylinder * kCylinderBytes;
+}
+
+std::string HardDisk(const std::vector<std::string>& partitions) {
+  std::string disk(kCylinderBytes, '\0');
+  disk.replace(4, 4, "IPL1");
+  disk[0xFE] = '\x55';
+  disk[0xFF] = '\xAA';
+  size_t cylinder = 1;
+  for (size_t i = 0; i < partitions.size(); ++i) {
+    size_t entry = 512 + 32 * i;
+    size_t cylinders = Cylinders(partitions[i].size());
+    disk[entry] = '\xA1';      // bootable, MS-DOS
+    disk[entry + 1] = '\xA1';  // active, FAT16
+    Put16(disk, entry + 10, static_cast<uint32_t>(cylinder));
+    Put16(disk, entry + 14, static_cast<uint32_t>(cylinder + cylinders - 1));
+    disk.replace(entry + 16, 16, "MS-DOS 6.20     ");
+    std::string padded = partitions[i];
+    padded.resize(cylinders * kCylinderBytes, '\0');
+    disk += padded;
+    cylinder += cylinders;
+  }
+  return disk;
+}
+
+std::string HdiOf(const std::string& disk) {
+  std::string header(4096, '\0');
+  Put32(header, 8, 4096);
+  Put32(header, 12, static_cast<uint32_t>(disk.size()));
+  Put32(header, 16, 512);
+  Put32(header, 20, kHdSectors);
+  Put32(header, 24, kHdHeads);
+  Put32(header, 28, static_cast<uint32_t>(disk.size() / kCylinderBytes));
+  return header + disk;
+}
+
+std::string NhdOf(const std::string& disk) {
+  std::string header(0x200, '\0');
+  header.replace(0, 15, std::string("T98HDDIMAGE.R0\0", 15));
+  Put32(header, 0x110, 0x200);
+  Put32(header, 0x114, static_cast<uint32_t>(disk.size() / kCylinderBytes));
+  Put16(header, 0x118, kHdHeads);
+  Put16(header, 0x11A, kHdSectors);
+  Put16(header, 0x11C, 512);
+  return header + disk;
+}

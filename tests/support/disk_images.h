@@ -39,5 +39,23 @@ std::string D88Disk(const std::string& raw, const FloppyGeometry& g, bool writeP
 // A D88 disk's sectors back as a raw image (for mtools and fsck).
 std::string RawOfD88Disk(const std::string& d88, int disk, const FloppyGeometry& g);
 
+// A raw image in an FDI (Anex86) header of 4096 bytes.
+std::string FdiOf(const std::string& raw, int cylinders, int heads, int sectors, int sectorBytes);
+
+// A PC-9801 hard disk of 512-byte sectors, 8 heads and 17 sectors a track:
+// the IPL sector, the partition table in sector 1, each partition from a
+// cylinder's start, the first from cylinder 1. `partitions`: raw volumes
+// (FormatPartition), each padded to whole cylinders.
+constexpr int kHdHeads = 8, kHdSectors = 17;
+std::string HardDisk(const std::vector<std::string>& partitions);
+// Formats `path` as a FAT volume of `sectors` 512-byte sectors on that
+// geometry, `hidden` sectors before it.
+bool FormatPartition(const std::string& path, int sectors, long hidden);
+// Where partition `n` (from 1) of such a disk begins, in bytes.
+size_t PartitionStart(const std::vector<std::string>& partitions, int n);
+// A hard disk in an HDI (Anex86) or NHD (T98-Next) header.
+std::string HdiOf(const std::string& disk);
+std::string NhdOf(const std::string& disk);
+
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "host/images/d88_image.h"
 #include "host/images/image_file.h"
@@ -38,6 +40,9 @@ std::string WithThousands(uint64_t n) {
   return out;
 }
 
+uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
 std::unique_ptr<OpenedImage> Mount(std::unique_ptr<msdos::SectorDevice> device, std::string form, bool floppy,
                                    std::string& error) {
   std::string why;
@@ -51,6 +56,110 @@ std::unique_ptr<OpenedImage> Mount(std::unique_ptr<msdos::SectorDevice> device, 
   opened->floppy = floppy;
   opened->form = std::move(form);
   return opened;
+}
+
+// Sectors in one run from `start`: of the size the BPB there gives (a hard
+// disk's DOS may use logical sectors larger than the disk's own), else of
+// the container's own size.
+std::unique_ptr<OpenedImage> MountRun(std::shared_ptr<ImageFile> file, uint64_t start, uint64_t bytes,
+                                      uint32_t sectorBytes, std::string form, bool floppy, std::string& error) {
+  uint8_t boot[512];
+  msdos::FatGeometry g;
+  if (start + 512 <= file->Size() && file->Read(start, boot, 512) == 0 && msdos::ReadBpb(boot, g)) sectorBytes = g.sectorBytes;
+  auto device = ImageSectors::Run(file, start, sectorBytes, static_cast<uint32_t>(bytes / sectorBytes), false);
+  return Mount(std::move(device), std::move(form), floppy, error);
+}
+
+bool HasBpb(const ImageFile& file, uint64_t at) {
+  uint8_t boot[512];
+  msdos::FatGeometry g;
+  return at + 512 <= file.Size() && file.Read(at, boot, 512) == 0 && msdos::ReadBpb(boot, g);
+}
+
+// A hard disk: its own volume when it begins with a BPB, else the FAT
+// volumes the PC-9801 partition table (sector 1, 16 entries of 32 bytes:
+// system ids, the IPL's and the start's and end's sector, head and
+// cylinder, a name) points at; disk N is the Nth of them.
+std::unique_ptr<OpenedImage> MountHardDisk(std::shared_ptr<ImageFile> file, uint64_t start, uint64_t bytes,
+                                           uint32_t sectorBytes, uint32_t heads, uint32_t sectors, int number,
+                                           std::string form, std::string& error) {
+  if (HasBpb(*file, start)) {
+    if (number != 1) {
+      error = "a " + form + " of one volume without a partition table, no partition " + std::to_string(number);
+      return nullptr;
+    }
+    return MountRun(file, start, bytes, sectorBytes, form, false, error);
+  }
+  uint8_t table[512];
+  if (start + 1024 > file->Size() || file->Read(start + 512, table, 512) != 0) {
+    error = "a " + form + " too short for a partition table";
+    return nullptr;
+  }
+  // Geometries to try where the container gives none.
+  std::vector<std::pair<uint32_t, uint32_t>> geometries{{heads, sectors}};
+  if (heads == 0) geometries = {{8, 17}, {8, 33}, {16, 63}, {8, 32}, {4, 17}, {6, 17}, {16, 17}, {15, 17}};
+  int found = 0;
+  for (int i = 0; i < 16; ++i) {
+    const uint8_t* p = table + 32 * i;
+    if (p[0] == 0 && p[1] == 0) continue;
+    for (const auto& [h, s] : geometries) {
+      uint64_t first = (uint64_t{Le16(p + 10)} * h + p[9]) * s + p[8];
+      uint64_t end = (uint64_t{Le16(p + 14)} + 1) * h * s;
+      uint64_t at = start + first * sectorBytes;
+      if (!HasBpb(*file, at)) continue;
+      if (++found != number) break;
+      uint64_t length = std::min(end * sectorBytes, bytes) - first * sectorBytes;
+      return MountRun(file, at, length, sectorBytes,
+                      form + " (partition " + std::to_string(number) + ")", false, error);
+    }
+  }
+  error = found == 0 ? "a " + form + " with no FAT partition in its partition table"
+                     : "a " + form + " of " + std::to_string(found) + " FAT partition" + (found == 1 ? "" : "s") +
+                           ", no partition " + std::to_string(number);
+  return nullptr;
+}
+
+// FDI and HDI (Anex86): 32 bytes of DWORDs (reserved 0, a type, the header's
+// size, the data's size, bytes a sector, sectors a track, heads,
+// cylinders), the header padded to its size, then the sectors.
+std::unique_ptr<OpenedImage> TryAnex(std::shared_ptr<ImageFile> file, int number, bool& matched, std::string& error) {
+  uint8_t h[32];
+  matched = false;
+  if (file->Size() < 32 || file->Read(0, h, 32) != 0 || Le32(h) != 0) return nullptr;
+  uint64_t header = Le32(h + 8), data = Le32(h + 12), bps = Le32(h + 16), spt = Le32(h + 20), heads = Le32(h + 24),
+           cyl = Le32(h + 28);
+  if (header < 32 || header + data != file->Size() || (bps != 256 && bps != 512 && bps != 1024 && bps != 2048) ||
+      bps * spt * heads * cyl != data)
+    return nullptr;
+  matched = true;
+  if (heads <= 2 && cyl <= 85) {
+    if (number != 1) {
+      error = "an FDI image, which holds one disk only";
+      return nullptr;
+    }
+    return MountRun(file, header, data, static_cast<uint32_t>(bps), "FDI image", true, error);
+  }
+  return MountHardDisk(file, header, data, static_cast<uint32_t>(bps), static_cast<uint32_t>(heads),
+                       static_cast<uint32_t>(spt), number, "HDI image", error);
+}
+
+// NHD (T98-Next): "T98HDDIMAGE.R0", a comment of 256 bytes, then the
+// header's size (DWORD at 110h), cylinders (DWORD), heads, sectors a track
+// and bytes a sector (WORDs).
+std::unique_ptr<OpenedImage> TryNhd(std::shared_ptr<ImageFile> file, int number, bool& matched, std::string& error) {
+  uint8_t h[0x120];
+  matched = false;
+  if (file->Size() < sizeof h || file->Read(0, h, sizeof h) != 0 || std::memcmp(h, "T98HDDIMAGE.R0\0", 15) != 0)
+    return nullptr;
+  matched = true;
+  uint64_t header = Le32(h + 0x110), cyl = Le32(h + 0x114);
+  uint32_t heads = Le16(h + 0x118), spt = Le16(h + 0x11A), bps = Le16(h + 0x11C);
+  uint64_t data = cyl * heads * spt * bps;
+  if (bps == 0 || header + data > file->Size()) {
+    error = "an NHD image whose header does not match its size";
+    return nullptr;
+  }
+  return MountHardDisk(file, header, data, bps, heads, spt, number, "NHD image", error);
 }
 
 }  // namespace
@@ -97,18 +206,23 @@ std::unique_ptr<OpenedImage> OpenDiskImage(const std::string& path, int number, 
     return Mount(std::move(device), "D88 image" + (disks.size() > 1 ? " (disk " + std::to_string(number) + ")" : ""),
                  true, error);
   }
+  bool matched = false;
+  if (std::unique_ptr<OpenedImage> nhd = TryNhd(file, number, matched, error); nhd || matched) return nhd;
+  if (std::unique_ptr<OpenedImage> anex = TryAnex(file, number, matched, error); anex || matched) return anex;
   for (const RawFloppy& raw : kRawFloppies) {
     if (file->Size() != raw.bytes) continue;
     if (number != 1) {
       error = std::string("a ") + raw.name + ", which holds one disk only";
       return nullptr;
     }
-    auto device =
-        ImageSectors::Run(file, 0, raw.sectorBytes, static_cast<uint32_t>(raw.bytes / raw.sectorBytes), false);
-    return Mount(std::move(device), raw.name, true, error);
+    return MountRun(file, 0, raw.bytes, raw.sectorBytes, raw.name, true, error);
   }
+  // A raw hard disk: whole sectors, at least the IPL and the partition table.
+  if (file->Size() % 512 == 0 && file->Size() >= 4 * 1024 * 1024)
+    return MountHardDisk(file, 0, file->Size(), 512, 0, 0, number,
+                         "raw hard-disk image (" + WithThousands(file->Size()) + " bytes)", error);
   error = "a file of " + WithThousands(file->Size()) +
-          " bytes with neither a D88 header nor the size of a raw floppy image";
+          " bytes with no D88, FDI, HDI or NHD header, nor the size of a raw floppy or hard-disk image";
   return nullptr;
 }
 
