@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +23,29 @@ struct DriveSpec {
   std::string dir;  // or the image file
   msdos::DriveKind kind;
   std::shared_ptr<msdos::FatVolume> volume;  // set for an image
+  int number = 1;                            // IMAGE#N
 };
+
+// The names of floppy images, a hint for a floppy drive whose image is
+// not there yet: it is a drive without a disk until one is.
+bool NamesAnImage(const std::string& path) {
+  size_t dot = path.rfind('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
+  std::string ext = path.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  for (const char* known : {"d88", "d98", "88d", "hdm", "fdi", "img", "ima", "xdf", "dup", "tfd", "nfd"})
+    if (ext == known) return true;
+  return false;
+}
+
+// A floppy image's disk, opened again after a disk change.
+std::function<std::unique_ptr<msdos::SectorDevice>()> Reopener(const std::string& path, int number) {
+  return [path, number]() -> std::unique_ptr<msdos::SectorDevice> {
+    std::string error;
+    std::unique_ptr<OpenedImage> image = OpenDiskImage(path, number, error);
+    return image ? image->volume->TakeDevice() : nullptr;
+  };
+}
 
 std::optional<DriveSpec> ParseSpec(std::string_view spec, const std::string& startDir,
                                    std::string& error) {
@@ -57,7 +81,12 @@ std::optional<DriveSpec> ParseSpec(std::string_view spec, const std::string& sta
     // A floppy's container makes a floppy drive unless told otherwise.
     if (kindName.empty() && image->floppy) kind = msdos::DriveKind::Floppy;
     error.clear();
-    return DriveSpec{letter, path, kind, std::move(image->volume)};
+    return DriveSpec{letter, path, kind, std::move(image->volume), number};
+  }
+  struct stat missing;
+  if (kind == msdos::DriveKind::Floppy && NamesAnImage(dir) && stat(dir.c_str(), &missing) != 0) {
+    error.clear();
+    return DriveSpec{letter, dir, kind, msdos::FatVolume::Empty(), 1};
   }
   if (kindName == "fixed") return std::nullopt;
   // A floppy drive without its directory is a drive with no disk in it.
@@ -67,7 +96,7 @@ std::optional<DriveSpec> ParseSpec(std::string_view spec, const std::string& sta
     return std::nullopt;
   }
   error.clear();
-  return DriveSpec{letter, dir, kind, nullptr};
+  return DriveSpec{letter, dir, kind, nullptr, 1};
 }
 
 // Maps each spec of one source; a letter given twice in it is an error.
@@ -80,7 +109,9 @@ std::string MapAll(const std::vector<std::string_view>& specs, const std::string
     if (seen[spec->letter - 'A']) return "drive " + std::string(1, spec->letter) + ": is mapped twice";
     seen[spec->letter - 'A'] = true;
     if (spec->volume) {
-      msdos::MapVolumeDrive(spec->letter, spec->dir, std::move(spec->volume), spec->kind);
+      bool floppy = spec->kind == msdos::DriveKind::Floppy;
+      msdos::MapVolumeDrive(spec->letter, spec->dir, std::move(spec->volume), spec->kind,
+                            floppy ? Reopener(spec->dir, spec->number) : nullptr);
     } else {
       msdos::MapDrive(spec->letter, spec->dir, spec->kind);
     }

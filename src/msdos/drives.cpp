@@ -332,18 +332,39 @@ bool MapDrive(char letter, std::string hostDir, DriveKind kind) {
   char up = AsciiUpper(letter);
   if (up < 'A' || up > 'Z') return false;
   while (hostDir.size() > 1 && hostDir.back() == '/') hostDir.pop_back();
-  drives[up - 'A'] = Drive{true, std::move(hostDir), kind, nullptr};
+  drives[up - 'A'] = Drive{true, std::move(hostDir), kind, nullptr, nullptr};
   resolved.clear();
   return true;
 }
 
-bool MapVolumeDrive(char letter, std::string imagePath, std::shared_ptr<FatVolume> volume, DriveKind kind) {
+bool MapVolumeDrive(char letter, std::string imagePath, std::shared_ptr<FatVolume> volume, DriveKind kind,
+                    std::function<std::unique_ptr<SectorDevice>()> reopen) {
   char up = AsciiUpper(letter);
   if (up < 'A' || up > 'Z' || !volume) return false;
-  drives[up - 'A'] = Drive{true, std::move(imagePath), kind, std::move(volume)};
+  drives[up - 'A'] = Drive{true, std::move(imagePath), kind, std::move(volume), std::move(reopen)};
   resolved.clear();
   return true;
 }
+
+namespace {
+
+// A floppy image taken out (its file gone or another in its place) leaves
+// the drive without a disk, and the image found there next is the disk put
+// in: as a DOS sees a disk change, while no file of the old disk is open.
+// The changes not yet committed are lost with the old disk.
+FatVolume* Refreshed(int index) {
+  Drive& d = drives[index];
+  FatVolume* v = d.volume.get();
+  if (!v || !d.reopen || v->Present() || VolumeFilesOpenOn(index)) return v;
+  v->Eject();
+  if (std::unique_ptr<SectorDevice> device = d.reopen()) {
+    std::string error;
+    v->Insert(std::move(device), error);
+  }
+  return v;
+}
+
+}  // namespace
 
 FatVolume* VolumeOfPath(std::string_view dosPath, std::string_view& rest, int* drive) {
   int index = currentDrive;
@@ -355,7 +376,7 @@ FatVolume* VolumeOfPath(std::string_view dosPath, std::string_view& rest, int* d
     rest.remove_prefix(2);
   }
   if (drive) *drive = index;
-  return drives[index].mapped ? drives[index].volume.get() : nullptr;
+  return drives[index].mapped ? Refreshed(index) : nullptr;
 }
 
 const Drive& DriveAt(int index) { return drives.at(index); }
@@ -370,7 +391,7 @@ bool SetCurrentDrive(int index) {
 
 bool DriveDirectoryPresent(int index) {
   if (index < 0 || index >= kDriveCount || !drives[index].mapped) return false;
-  if (drives[index].volume) return drives[index].volume->Present();
+  if (drives[index].volume) return Refreshed(index)->Present();
   struct stat st;
   return stat(drives[index].hostDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_IRUSR);
 }

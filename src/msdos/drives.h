@@ -3,6 +3,7 @@
 // the directories.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 namespace msdos {
 
 class FatVolume;
+class SectorDevice;
 
 enum class DriveKind { Fixed, Floppy, Cdrom };
 
@@ -19,6 +21,9 @@ struct Drive {
   std::string hostDir;  // absolute, without a trailing slash (except "/"); an image's file
   DriveKind kind = DriveKind::Fixed;
   std::shared_ptr<FatVolume> volume;  // set: the drive is this volume, not hostDir
+  // A floppy image's disk again once its file is back or replaced; null
+  // when there is none.
+  std::function<std::unique_ptr<SectorDevice>()> reopen;
 };
 
 constexpr int kDriveCount = 26;
@@ -27,7 +32,8 @@ void ResetDrives();
 // letter 'A' to 'Z' (either case); false for any other letter.
 bool MapDrive(char letter, std::string hostDir, DriveKind kind);
 // Maps the letter to a FAT volume; `imagePath` names it in messages.
-bool MapVolumeDrive(char letter, std::string imagePath, std::shared_ptr<FatVolume> volume, DriveKind kind);
+bool MapVolumeDrive(char letter, std::string imagePath, std::shared_ptr<FatVolume> volume, DriveKind kind,
+                    std::function<std::unique_ptr<SectorDevice>()> reopen = nullptr);
 // The volume a DOS path's drive is, with `rest` the path without its
 // drive; nullptr for a drive that is a host directory or is not mapped.
 FatVolume* VolumeOfPath(std::string_view dosPath, std::string_view& rest, int* drive = nullptr);

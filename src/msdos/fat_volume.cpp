@@ -89,31 +89,41 @@ bool ReadBpb(const uint8_t* boot, FatGeometry& g) {
 
 std::unique_ptr<FatVolume> FatVolume::Mount(std::unique_ptr<SectorDevice> device, std::string& error) {
   std::unique_ptr<FatVolume> v(new FatVolume);
-  v->device_ = std::move(device);
-  std::vector<uint8_t> boot(v->device_->SectorBytes());
-  if (boot.size() < 512 || v->device_->SectorCount() == 0) {
+  if (!v->Insert(std::move(device), error)) return nullptr;
+  return v;
+}
+
+bool FatVolume::Insert(std::unique_ptr<SectorDevice> device, std::string& error) {
+  Eject();
+  device_ = std::move(device);
+  std::vector<uint8_t> boot(device_->SectorBytes());
+  if (boot.size() < 512 || device_->SectorCount() == 0) {
     error = "no sectors a FAT volume could be on";
-    return nullptr;
-  }
-  if (int e = v->device_->Read(0, boot.data()); e != 0) {
+  } else if (int e = device_->Read(0, boot.data()); e != 0) {
     error = std::string("the boot sector cannot be read: ") + std::strerror(e);
-    return nullptr;
-  }
-  if (!ReadBpb(boot.data(), v->g_) && !BuiltInLayout(*v->device_, v->g_)) {
+  } else if (!ReadBpb(boot.data(), g_) && !BuiltInLayout(*device_, g_)) {
     error = "no FAT boot sector (BPB) in its first sector, nor a media byte DOS knows in its FAT";
-    return nullptr;
-  }
-  if (v->g_.sectorBytes != v->device_->SectorBytes()) {
-    error = "a BPB of " + std::to_string(v->g_.sectorBytes) + "-byte sectors on a disk of " +
-            std::to_string(v->device_->SectorBytes()) + "-byte ones";
-    return nullptr;
-  }
-  if (int e = v->Load(); e != 0) {
+  } else if (g_.sectorBytes != device_->SectorBytes()) {
+    error = "a BPB of " + std::to_string(g_.sectorBytes) + "-byte sectors on a disk of " +
+            std::to_string(device_->SectorBytes()) + "-byte ones";
+  } else if (int e = Load(); e != 0) {
     error = e == EINVAL ? "a FAT volume larger than its disk, or not FAT12/FAT16"
                         : std::string("its FAT cannot be read: ") + std::strerror(e);
-    return nullptr;
+  } else {
+    return true;
   }
-  return v;
+  Eject();
+  return false;
+}
+
+void FatVolume::Eject() {
+  device_.reset();
+  fat_.clear();
+  committedFat_.clear();
+  fatBytes_.clear();
+  clean_.clear();
+  pending_.clear();
+  nextFree_ = 2;
 }
 
 int FatVolume::Load() {
@@ -212,6 +222,7 @@ int FatVolume::DirectorySectors(uint16_t directory, std::vector<uint32_t>& secto
 
 int FatVolume::List(uint16_t directory, std::vector<FatEntry>& entries) {
   entries.clear();
+  if (!device_) return ENOENT;
   std::vector<uint32_t> sectors;
   if (int e = DirectorySectors(directory, sectors); e != 0) return e;
   for (uint32_t s : sectors) {
@@ -257,6 +268,10 @@ std::vector<std::string_view> Components(std::string_view path) {
 
 FatLookup FatVolume::Find(std::string_view path) {
   FatLookup found;
+  if (!device_) {
+    found.error = ENOENT;
+    return found;
+  }
   std::vector<std::string_view> parts = Components(path);
   if (parts.empty()) {
     found.exists = found.root = true;
@@ -578,7 +593,7 @@ int FatVolume::AppendData(FatEntry& entry, const uint8_t* in, uint32_t count, Ch
 }
 
 int FatVolume::Commit() {
-  if (!Pending()) return 0;
+  if (!device_ || !Pending()) return 0;
   std::vector<SectorWrite> writes;
   std::vector<uint8_t> fat = EncodeFat();
   // Every copy of the FAT the same, sector for sector.

@@ -60,8 +60,23 @@ class FatVolume {
   // The volume on `device`; nullptr with `error` saying what was found.
   static std::unique_ptr<FatVolume> Mount(std::unique_ptr<SectorDevice> device, std::string& error);
 
-  bool WriteProtected() const { return device_->WriteProtected(); }
-  bool Present() const { return device_->Present(); }
+  // A floppy drive's volume without a disk in: every lookup finds nothing
+  // until Insert.
+  static std::unique_ptr<FatVolume> Empty() { return std::unique_ptr<FatVolume>(new FatVolume); }
+  // Another disk: its volume replaces this one's; false (no disk then)
+  // with `error` set when it holds none.
+  bool Insert(std::unique_ptr<SectorDevice> device, std::string& error);
+  void Eject();
+  // The disk's device, the volume left without a disk.
+  std::unique_ptr<SectorDevice> TakeDevice() {
+    std::unique_ptr<SectorDevice> device = std::move(device_);
+    Eject();
+    return device;
+  }
+  bool HasDisk() const { return device_ != nullptr; }
+
+  bool WriteProtected() const { return !device_ || device_->WriteProtected(); }
+  bool Present() const { return device_ && device_->Present(); }
   bool IsFat12() const { return fat12_; }
   const FatGeometry& Geometry() const { return g_; }
   uint32_t ClusterBytes() const { return g_.clusterSectors * g_.sectorBytes; }

@@ -213,6 +213,12 @@ int CloseDescriptor(int fd) {
 
 void ResetVolumeFiles() { files = {}; }
 
+bool VolumeFilesOpenOn(int drive) {
+  for (const VolumeFile& f : files)
+    if (f.open && f.drive == drive) return true;
+  return false;
+}
+
 int VolumeFileAttributes(FatVolume& volume, std::string_view dosPath, std::string_view path) {
   if (!volume.Present()) return kNotFound;
   if (IsNul(path)) return 0;

@@ -36,6 +36,8 @@ int SyncDescriptor(int fd);
 int CloseDescriptor(int fd);
 // Closes every volume file without committing (a new program run).
 void ResetVolumeFiles();
+// Whether a file of the drive's volume is open.
+bool VolumeFilesOpenOn(int drive);
 
 int VolumeFileAttributes(FatVolume& volume, std::string_view dosPath, std::string_view path);
 bool SetVolumeFileAttributes(FatVolume& volume, std::string_view path, uint8_t attributes);
