@@ -5,12 +5,16 @@
 // read, refused with one line and nothing written.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "support/address_files.h"
 #include "support/disk_images.h"
 #include "support/kxcv_run.h"
+#include "support/snapshot_fifo.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -259,5 +263,40 @@ INSTANTIATE_TEST_SUITE_P(
                  return bad;
                }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A file another program copies into the image while kxcv waits in its
+// menu is what the conversion reads: the volume is read again after the
+// image changed under it.
+TEST(DiskImageEdges, AFileCopiedInWhileKxcvWaitsIsTheOneConverted) {
+  REQUIRE_CLIENTS();
+  TempDir dir;
+  std::string image = dir / "b.img";
+  ASSERT_TRUE(FormatRaw(image, TwoHD()));
+  std::vector<Entry> first = SampleEntries(3), later = SampleEntries(200, 50);
+  dir.Write("first.dat", DataFile(first));
+  dir.Write("later.dat", DataFile(later));
+  ASSERT_TRUE(PutFile(image, dir / "first.dat", "KXMADD.DAT"));
+  ASSERT_TRUE(MakeSnapshotFifo(dir / "held.a"));
+  ASSERT_TRUE(MakeSnapshotFifo(dir / "go.a"));
+  KxcvRun run{dir.path(),
+              {"--display=headless", "--drive=B=" + image + ",fixed",
+               "--keys=@attrs:held.a @attrs:go.a RETURN y y", "/FB:\\KXmadd.DAT", "/TA:\\out.k3"},
+              {},
+              ""};
+  pid_t pid = StartKxcv(run, dir / "stderr");
+  std::optional<std::string> held = ReadSnapshotFifo(dir / "held.a", pid);
+  bool copied = held && PutFile(image, dir / "later.dat", "KXMADD.DAT");
+  std::optional<std::string> go = held ? ReadSnapshotFifo(dir / "go.a", pid) : std::nullopt;
+  if (!go) kill(pid, SIGKILL);
+  int exitCode = WaitKxcv(pid);
+  ASSERT_TRUE(held && go && copied) << dir.Read("stderr");
+  EXPECT_EQ(exitCode, 255) << dir.Read("stderr");
+  EXPECT_TRUE(dir.Read("out.k3") == CsvFile(later)) << "not the file copied in";
+  EXPECT_EQ(FsckProblems(image), "");
+}
 
 }  // namespace

@@ -355,7 +355,14 @@ namespace {
 FatVolume* Refreshed(int index) {
   Drive& d = drives[index];
   FatVolume* v = d.volume.get();
-  if (!v || !d.reopen || v->Present() || VolumeFilesOpenOn(index)) return v;
+  if (!v || VolumeFilesOpenOn(index)) return v;
+  // Another program wrote the image (a user copied a file in): what was
+  // read of it is read again, as long as nothing of ours waits for a commit.
+  if (v->HasDisk() && !v->Pending() && v->ChangedElsewhere()) {
+    std::string error;
+    v->Insert(v->TakeDevice(), error);
+  }
+  if (!d.reopen || v->Present()) return v;
   v->Eject();
   if (std::unique_ptr<SectorDevice> device = d.reopen()) {
     std::string error;

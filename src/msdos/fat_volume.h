@@ -77,6 +77,7 @@ class FatVolume {
 
   bool WriteProtected() const { return !device_ || device_->WriteProtected(); }
   bool Present() const { return device_ && device_->Present(); }
+  bool ChangedElsewhere() { return device_ && device_->ChangedElsewhere(); }
   bool IsFat12() const { return fat12_; }
   const FatGeometry& Geometry() const { return g_; }
   uint32_t ClusterBytes() const { return g_.clusterSectors * g_.sectorBytes; }

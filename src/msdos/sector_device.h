@@ -23,6 +23,10 @@ class SectorDevice {
   virtual bool WriteProtected() const = 0;
   // Whether the disk is in: the image file is there.
   virtual bool Present() const = 0;
+  // Whether another program has written the disk since this one last
+  // looked or wrote (the image's time stamp or size moved): once for each
+  // change.
+  virtual bool ChangedElsewhere() { return false; }
   // Each 0, or the host's error.
   virtual int Read(uint32_t sector, uint8_t* out) = 0;
   virtual int WriteLoose(uint32_t sector, const uint8_t* in) = 0;

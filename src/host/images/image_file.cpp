@@ -133,6 +133,7 @@ std::unique_ptr<ImageFile> ImageFile::Open(const std::string& path, std::string&
     error = std::string("its unfinished commit (") + f->journalPath_ + ") cannot be finished: " + std::strerror(e);
     return nullptr;
   }
+  f->NoteOwnWrite();
   return f;
 }
 
@@ -152,6 +153,24 @@ bool ImageFile::Present() const {
   // taken out: the open image still answers.
   if (stat(path_.c_str(), &st) != 0) return errno != ENOENT && errno != ENOTDIR;
   return S_ISREG(st.st_mode) && st.st_dev == dev_ && st.st_ino == ino_;
+}
+
+void ImageFile::NoteOwnWrite() {
+  struct stat st;
+  if (fstat(fd_, &st) != 0) return;
+  stampSec_ = st.st_mtim.tv_sec;
+  stampNsec_ = st.st_mtim.tv_nsec;
+  size_ = static_cast<uint64_t>(st.st_size);
+}
+
+bool ImageFile::ChangedElsewhere() {
+  struct stat st;
+  if (fstat(fd_, &st) != 0) return false;
+  if (st.st_mtim.tv_sec == stampSec_ && st.st_mtim.tv_nsec == stampNsec_ &&
+      static_cast<uint64_t>(st.st_size) == size_)
+    return false;
+  NoteOwnWrite();
+  return true;
 }
 
 int ImageFile::Replay() {
@@ -196,7 +215,9 @@ int ImageFile::Read(uint64_t offset, uint8_t* out, size_t count) const {
 int ImageFile::WriteLoose(uint64_t offset, const uint8_t* in, size_t count) {
   if (readOnly_) return EROFS;
   loose_ = true;
-  return WriteAll(fd_, in, count, offset);
+  int error = WriteAll(fd_, in, count, offset);
+  NoteOwnWrite();
+  return error;
 }
 
 int ImageFile::WriteJournal(const std::vector<ByteWrite>& writes, const std::vector<ByteWrite>& before) {
@@ -254,8 +275,10 @@ int ImageFile::Commit(const std::vector<ByteWrite>& writes) {
     for (size_t j = 0; j <= i; ++j)
       undone = WriteAll(fd_, before[j].second.data(), before[j].second.size(), before[j].first) == 0 && undone;
     if (undone) DropJournal();
+    NoteOwnWrite();
     return e;
   }
+  NoteOwnWrite();
   return 0;
 }
 

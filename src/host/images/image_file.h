@@ -35,6 +35,9 @@ class ImageFile {
   bool ReadOnly() const { return readOnly_; }
   // Whether the file is still there, and the same file.
   bool Present() const;
+  // Whether its time stamp or size moved since this layer last wrote it
+  // or looked: once for each change.
+  bool ChangedElsewhere();
 
   // Each 0 or the host's error.
   int Read(uint64_t offset, uint8_t* out, size_t count) const;
@@ -46,6 +49,7 @@ class ImageFile {
   int Replay();
   int WriteJournal(const std::vector<ByteWrite>& writes, const std::vector<ByteWrite>& before);
   void DropJournal();
+  void NoteOwnWrite();
 
   std::string path_, journalPath_;
   int fd_ = -1;
@@ -54,6 +58,7 @@ class ImageFile {
   bool loose_ = false;  // loose writes since the last commit's sync
   uint64_t size_ = 0;
   uint64_t dev_ = 0, ino_ = 0;
+  int64_t stampSec_ = 0, stampNsec_ = 0;
 };
 
 }  // namespace host

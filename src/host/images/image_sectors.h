@@ -27,6 +27,7 @@ class ImageSectors : public msdos::SectorDevice {
   uint32_t SectorCount() const override { return static_cast<uint32_t>(offsets_.size()); }
   bool WriteProtected() const override { return writeProtected_ || file_->ReadOnly(); }
   bool Present() const override { return file_->Present(); }
+  bool ChangedElsewhere() override { return file_->ChangedElsewhere(); }
   int Read(uint32_t sector, uint8_t* out) override;
   int WriteLoose(uint32_t sector, const uint8_t* in) override;
   int Commit(const std::vector<msdos::SectorWrite>& sectors) override;
