@@ -43,6 +43,27 @@ TEST(DiskImageContainers, AnFdiFloppy) {
   ExpectPieces(dir / "raw", entries);
 }
 
+TEST(DiskImageContainers, AnNfdR0FloppyAndItsWriteProtectFlag) {
+  REQUIRE_CLIENTS();
+  TempDir dir;
+  std::vector<Entry> entries = SampleEntries(321);
+  dir.Write("in.k3", CsvFile(entries));
+  ASSERT_TRUE(FormatRaw(dir / "raw", TwoHD()));
+  std::string raw = ReadBytes(dir / "raw");
+  std::string header = NfdR0Of("", TwoHD(), false);
+  WriteBytes(dir / "b.nfd", NfdR0Of(raw, TwoHD(), false));
+  KxcvResult r = ToPiecesOn(dir, dir / "b.nfd");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  WriteBytes(dir / "raw", ReadBytes(dir / "b.nfd").substr(header.size()));
+  ExpectPieces(dir / "raw", entries);
+
+  WriteBytes(dir / "p.nfd", NfdR0Of(raw, TwoHD(), true));
+  std::string before = ReadBytes(dir / "p.nfd");
+  KxcvResult refused = ToPiecesOn(dir, dir / "p.nfd");
+  EXPECT_EQ(refused.exitCode, 1) << refused.err;
+  EXPECT_EQ(ReadBytes(dir / "p.nfd"), before);
+}
+
 // An old floppy whose first sector holds no BPB: DOS's own layout for the
 // media byte in the FAT. The clients need the BPB, so it is put back
 // before they judge.

@@ -201,3 +201,26 @@ std::string NhdOf(const std::string& disk) {
   Put16(header, 0x11C, 512);
   return header + disk;
 }
+
+std::string NfdR0Of(const std::string& raw, const FloppyGeometry& g, bool writeProtected) {
+  constexpr size_t kIds = 0x120, kTracks = 163, kSectors = 26;
+  std::string header(kIds + kTracks * kSectors * 16 + 0x10, '\0');
+  header.replace(0, 15, std::string("T98FDDIMAGE.R0\0", 15));
+  Put32(header, 0x110, static_cast<uint32_t>(header.size()));
+  header[0x114] = writeProtected ? 1 : 0;
+  header[0x115] = static_cast<char>(g.heads);
+  int n = g.sectorBytes == 1024 ? 3 : 2;
+  for (size_t t = 0; t < kTracks; ++t) {
+    for (size_t s = 0; s < kSectors; ++s) {
+      size_t at = kIds + (t * kSectors + s) * 16;
+      bool there = t < static_cast<size_t>(g.cylinders * g.heads) && s < static_cast<size_t>(g.sectors);
+      header[at] = there ? static_cast<char>(t / static_cast<size_t>(g.heads)) : '\xff';
+      if (!there) continue;
+      header[at + 1] = static_cast<char>(t % static_cast<size_t>(g.heads));
+      header[at + 2] = static_cast<char>(s + 1);
+      header[at + 3] = static_cast<char>(n);
+      header[at + 4] = 1;  // MFM
+    }
+  }
+  return header + raw;
+}

@@ -42,6 +42,9 @@ std::string RawOfD88Disk(const std::string& d88, int disk, const FloppyGeometry&
 // A raw image in an FDI (Anex86) header of 4096 bytes.
 std::string FdiOf(const std::string& raw, int cylinders, int heads, int sectors, int sectorBytes);
 
+// A raw floppy image of `g` as an NFD r0 (T98-Next) image.
+std::string NfdR0Of(const std::string& raw, const FloppyGeometry& g, bool writeProtected);
+
 // A PC-9801 hard disk of 512-byte sectors, 8 heads and 17 sectors a track:
 // the IPL sector, the partition table in sector 1, each partition from a
 // cylinder's start, the first from cylinder 1. `partitions`: raw volumes

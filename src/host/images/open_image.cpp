@@ -162,6 +162,54 @@ std::unique_ptr<OpenedImage> TryNhd(std::shared_ptr<ImageFile> file, int number,
   return MountHardDisk(file, header, data, bps, heads, spt, number, "NHD image", error);
 }
 
+// NFD r0 (T98-Next): "T98FDDIMAGE.R0", a comment of 256 bytes, the
+// header's size (DWORD at 110h), the write-protect flag and the heads,
+// then the IDs of 163 tracks of 26 sectors, 16 bytes each (C, H, R, N,
+// ...; C FFh: no sector); the data of the sectors there follows the header
+// in that order.
+std::unique_ptr<OpenedImage> TryNfdR0(std::shared_ptr<ImageFile> file, int number, bool& matched,
+                                      std::string& error) {
+  constexpr size_t kIds = 0x120, kTracks = 163, kSectors = 26;
+  std::vector<uint8_t> h(kIds + kTracks * kSectors * 16);
+  matched = false;
+  if (file->Size() < h.size() || file->Read(0, h.data(), 16) != 0 || std::memcmp(h.data(), "T98FDDIMAGE.R0\0", 15) != 0)
+    return nullptr;
+  matched = true;
+  if (file->Read(0, h.data(), h.size()) != 0) {
+    error = "an NFD r0 image whose header cannot be read";
+    return nullptr;
+  }
+  if (number != 1) {
+    error = "an NFD image, which holds one disk only";
+    return nullptr;
+  }
+  uint64_t at = Le32(&h[0x110]);
+  uint32_t sectorBytes = 0, perTrack = 0;
+  std::vector<std::pair<uint32_t, uint64_t>> found;  // logical sector (track, R) and data offset
+  for (size_t t = 0; t < kTracks; ++t) {
+    for (size_t s = 0; s < kSectors; ++s) {
+      const uint8_t* id = &h[kIds + (t * kSectors + s) * 16];
+      if (id[0] == 0xFF) continue;
+      uint32_t bytes = 128u << (id[3] & 7);
+      if (sectorBytes == 0) sectorBytes = bytes;
+      if (bytes == sectorBytes && id[2] >= 1) {
+        found.emplace_back(static_cast<uint32_t>(t) << 8 | id[2], at);
+        perTrack = std::max<uint32_t>(perTrack, id[2]);
+      }
+      at += bytes;
+    }
+  }
+  if (sectorBytes == 0 || at > file->Size()) {
+    error = sectorBytes == 0 ? "an NFD r0 image of no sectors" : "an NFD r0 image shorter than its sectors";
+    return nullptr;
+  }
+  uint32_t tracks = (found.back().first >> 8) + 1;
+  std::vector<uint64_t> offsets(size_t{tracks} * perTrack, UINT64_MAX);
+  for (const auto& [where, offset] : found) offsets[(where >> 8) * perTrack + (where & 0xFF) - 1] = offset;
+  auto device = std::make_unique<ImageSectors>(file, sectorBytes, std::move(offsets), h[0x114] != 0);
+  return Mount(std::move(device), "NFD r0 image", true, error);
+}
+
 }  // namespace
 
 void SplitImageName(const std::string& spec, std::string& path, int& number) {
@@ -208,6 +256,7 @@ std::unique_ptr<OpenedImage> OpenDiskImage(const std::string& path, int number, 
   }
   bool matched = false;
   if (std::unique_ptr<OpenedImage> nhd = TryNhd(file, number, matched, error); nhd || matched) return nhd;
+  if (std::unique_ptr<OpenedImage> nfd = TryNfdR0(file, number, matched, error); nfd || matched) return nfd;
   if (std::unique_ptr<OpenedImage> anex = TryAnex(file, number, matched, error); anex || matched) return anex;
   for (const RawFloppy& raw : kRawFloppies) {
     if (file->Size() != raw.bytes) continue;
