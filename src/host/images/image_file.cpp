@@ -214,10 +214,10 @@ int ImageFile::Read(uint64_t offset, uint8_t* out, size_t count) const {
 
 int ImageFile::WriteLoose(uint64_t offset, const uint8_t* in, size_t count) {
   if (readOnly_) return EROFS;
+  // The time stamp is taken again at the commit that follows: until then
+  // the volume has changes pending and does not look for others'.
   loose_ = true;
-  int error = WriteAll(fd_, in, count, offset);
-  NoteOwnWrite();
-  return error;
+  return WriteAll(fd_, in, count, offset);
 }
 
 int ImageFile::WriteJournal(const std::vector<ByteWrite>& writes, const std::vector<ByteWrite>& before) {
