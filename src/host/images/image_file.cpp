@@ -139,9 +139,10 @@ std::unique_ptr<ImageFile> ImageFile::Open(const std::string& path, std::string&
 
 ImageFile::~ImageFile() {
   // Every commit is in place once the image is synced: the journal is
-  // not needed any more.
+  // not needed any more, and its removal is synced too, so that a power
+  // loss cannot bring it back over what another program writes next.
   if (journalFd_ >= 0) {
-    if (Sync(fd_) == 0) unlink(journalPath_.c_str());
+    if (Sync(fd_) == 0 && unlink(journalPath_.c_str()) == 0) SyncDirectoryOf(journalPath_);
     close(journalFd_);
   }
   if (fd_ >= 0) close(fd_);
@@ -205,7 +206,8 @@ int ImageFile::Replay() {
   for (const auto& [offset, data] : writes)
     if (int e = WriteAll(fd_, data.data(), data.size(), offset); e != 0) return e;
   if (int e = Sync(fd_); e != 0) return e;
-  return unlink(journalPath_.c_str()) == 0 ? 0 : errno;
+  if (unlink(journalPath_.c_str()) != 0) return errno;
+  return SyncDirectoryOf(journalPath_);
 }
 
 int ImageFile::Read(uint64_t offset, uint8_t* out, size_t count) const {
