@@ -1,5 +1,6 @@
 // The Change Drive box follows a floppy disk put in or taken out while keys
 // keep coming: 300 → typed without pause, the disk changed after the first.
+// The disk is a directory, or a floppy image whose file comes or goes.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "support/disk_images.h"
 #include "support/kxcv_run.h"
 #include "support/screen_text.h"
 #include "support/snapshot_fifo.h"
@@ -21,6 +23,7 @@ constexpr int kColA = 39, kColB = 41, kLetterRow = 12;  // under the input name'
 struct Case {
   const char* name;
   bool diskBefore;  // B:'s directory exists when the box opens
+  bool image;       // B: is a floppy image's file, not a directory
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -31,7 +34,14 @@ TEST_P(DiskChangeWhileTyping, ShowsWithinOneTurnAndTheArrowsFollow) {
   const Case& c = GetParam();
   TempDir dir;
   dir.Write("KXmadd.DAT", "");
-  if (c.diskBefore) dir.MakeDir("fdb");
+  std::string disk = c.image ? "fdb.hdm" : "fdb";
+  if (c.image) {
+    if (RunShell("command -v mformat >/dev/null").status != 0) GTEST_SKIP() << "mtools missing";
+    ASSERT_TRUE(FormatRaw(dir / "formatted", kFloppies[0]));
+    if (c.diskBefore) std::filesystem::copy_file(dir / "formatted", dir / disk);
+  } else if (c.diskBefore) {
+    dir.MakeDir(disk);
+  }
   ASSERT_TRUE(MakeSnapshotFifo(dir / "held.a"));
   ASSERT_TRUE(MakeSnapshotFifo(dir / "go.a"));
 
@@ -41,13 +51,14 @@ TEST_P(DiskChangeWhileTyping, ShowsWithinOneTurnAndTheArrowsFollow) {
   std::string keys = "F TAB RIGHT @attrs:held.a @attrs:go.a RIGHT RIGHT @text:third.txt @attrs:third.a RIGHT @attrs:fourth.a";
   for (int i = 4; i < 300; ++i) keys += " RIGHT";
   keys += " @text:end.txt @attrs:end.a ESC ESC Q";
-  KxcvRun run{dir.path(), {"--display=headless", "--drive=B=" + (dir / "fdb") + ",floppy", "--keys=" + keys, "/G"},
+  KxcvRun run{dir.path(), {"--display=headless", "--drive=B=" + (dir / disk) + ",floppy", "--keys=" + keys, "/G"},
               {}, ""};
   pid_t pid = StartKxcv(run, dir / "stderr");
 
   std::optional<std::string> held = ReadSnapshotFifo(dir / "held.a", pid);
-  if (c.diskBefore) std::filesystem::remove(dir / "fdb");
-  else std::filesystem::create_directory(dir / "fdb");
+  if (c.diskBefore) std::filesystem::remove_all(dir / disk);
+  else if (c.image) std::filesystem::rename(dir / "formatted", dir / disk);
+  else std::filesystem::create_directory(dir / disk);
   std::optional<std::string> go = held ? ReadSnapshotFifo(dir / "go.a", pid) : std::nullopt;
   if (!go) kill(pid, SIGKILL);
   int exitCode = WaitKxcv(pid);
@@ -77,7 +88,8 @@ TEST_P(DiskChangeWhileTyping, ShowsWithinOneTurnAndTheArrowsFollow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ChangeDriveBox, DiskChangeWhileTyping,
-                         ::testing::Values(Case{"DiskPutIn", false}, Case{"DiskTakenOut", true}),
+                         ::testing::Values(Case{"DiskPutIn", false, false}, Case{"DiskTakenOut", true, false},
+                                           Case{"ImagePutIn", false, true}, Case{"ImageTakenOut", true, true}),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

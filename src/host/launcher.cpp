@@ -14,6 +14,7 @@
 #include "host/file_failures.h"
 #include "host/font_preload.h"
 #include "host/frontend.h"
+#include "host/images/image_listing.h"
 #include "host/keys/key_sources.h"
 #include "host/machine_setup.h"
 #include "host/options.h"
@@ -102,6 +103,15 @@ int RunLauncher(int argc, char** argv, char** environment, const HostParts& part
       return kExitHostError;
     }
     return parts.contacts(options, argc > 0 ? argv[0] : nullptr);
+  }
+  if (!options.dirImage.empty()) {
+    std::string text;
+    if (!ListImageDirectory(options.dirImage, text)) {
+      Complain(text);
+      return kExitHostError;
+    }
+    std::fputs(text.c_str(), stdout);
+    return 0;
   }
   if (!options.importCsv.empty() || !options.exportCsv.empty()) {
     if (!parts.csv) {

@@ -101,6 +101,7 @@ const std::vector<OptionRule>& OptionTable() {
       Number("--memory=", &Options::memoryKib, 0u, unsigned{msdos::kMaxFreeKib}, " of KiB"),
       FileName("--import-csv=", &Options::importCsv),
       FileName("--export-csv=", &Options::exportCsv),
+      FileName("--dir=", &Options::dirImage),
       FileName("--output=", &Options::output),
       Choice("--csv-encoding=", "CSV encoding", &Options::csvEncoding,
              {{"auto", CsvEncoding::Auto}, {"utf-8", CsvEncoding::Utf8}, {"cp932", CsvEncoding::Cp932}}),
@@ -131,6 +132,8 @@ std::string CheckCsvOptions(const Options& o) {
   bool vcard = !o.exportVcard.empty() || !o.importVcard.empty();
   int commands = import + exportCsv + !o.exportVcard.empty() + !o.importVcard.empty();
   if (commands > 1) return "--import-csv, --export-csv, --import-vcard and --export-vcard run one at a time";
+  if (!o.dirImage.empty() && (commands > 0 || o.batch || o.dumpStartup || !o.programArgs.empty()))
+    return "--dir runs alone: no --batch, --dump-startup, CSV or vCard command or program arguments";
   if ((import || exportCsv || vcard) && (o.batch || o.dumpStartup || !o.programArgs.empty()))
     return "--import-csv, --export-csv, --import-vcard and --export-vcard run alone: no --batch, --dump-startup "
            "or program arguments";
@@ -184,6 +187,11 @@ Host options:
   --batch                              convert without the screen
   --dump-startup                       print the start-up state and exit
   --drive=L=DIR[,floppy|,cdrom]        map drive L: to directory DIR
+  --drive=L=IMAGE[#N][,floppy|,fixed]  map drive L: to the FAT volume in a disk
+                                       image (D88, FDI, NFD r0, HDI, NHD or raw;
+                                       #N: its Nth disk or FAT partition)
+  --dir=IMAGE[#N][\PATH]               print the image's DOS directory (names,
+                                       sizes, dates, free space) and exit
   --memory=KIB                         free conventional memory (512)
   --sound=auto|audio|bell|off          the buzzer: the audio device, the
                                        terminal's bell, or nothing (auto: audio

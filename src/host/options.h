@@ -45,6 +45,7 @@ struct Options {
   // their settings.
   std::string importCsv;
   std::string exportCsv;
+  std::string dirImage;  // --dir=IMAGE[#N][\PATH], empty for none
   std::string output;  // --output=DEST, empty for the default name
   CsvEncoding csvEncoding = CsvEncoding::Auto;
   bool csvHeader = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "msdos/failure_record.h"
+#include "msdos/volume_files.h"
 
 namespace msdos {
 namespace {
@@ -45,7 +46,7 @@ void NoteDirectoryChanged(const std::string& hostPath) {
 }
 
 bool ResetDisk() {
-  bool ok = true;
+  bool ok = CommitVolumes();
   for (const std::string& dir : changed) {
     int error = SyncDirectory(dir);
     if (error == 0) continue;

@@ -14,6 +14,8 @@
 
 #include "msdos/disk_buffers.h"
 #include "msdos/failure_record.h"
+#include "msdos/fat_volume.h"
+#include "msdos/volume_files.h"
 #include "pc98/charset.h"
 
 namespace msdos {
@@ -283,6 +285,9 @@ void BeginLookupRun() {
 unsigned LookupRunNumber() { return inRun ? runNumber : 0; }
 
 void EndLookupRun() {
+  // What the run changed on a volume and left uncommitted (an abort's
+  // removals) is put down now.
+  if (inRun) CommitVolumes();
   inRun = false;
   listing = Listing{};
   canonicalDirs.clear();
@@ -308,6 +313,11 @@ void NoteEntryRemoved(const std::string& hostPath) {
 bool HoldsWildcard(std::string_view dosPath) { return dosPath.find_first_of("*?") != std::string_view::npos; }
 
 bool SameHostEntry(std::string_view a, std::string_view b) {
+  std::string_view restA, restB;
+  int driveA, driveB;
+  FatVolume* volumeA = VolumeOfPath(a, restA, &driveA);
+  FatVolume* volumeB = VolumeOfPath(b, restB, &driveB);
+  if (volumeA || volumeB) return volumeA && driveA == driveB && SameVolumeEntry(*volumeA, restA, restB);
   std::optional<HostPath> first = CanonicalEntry(a);
   std::optional<HostPath> second = CanonicalEntry(b);
   if (!first || !second) return false;
@@ -322,9 +332,58 @@ bool MapDrive(char letter, std::string hostDir, DriveKind kind) {
   char up = AsciiUpper(letter);
   if (up < 'A' || up > 'Z') return false;
   while (hostDir.size() > 1 && hostDir.back() == '/') hostDir.pop_back();
-  drives[up - 'A'] = Drive{true, std::move(hostDir), kind};
+  drives[up - 'A'] = Drive{true, std::move(hostDir), kind, nullptr, nullptr};
   resolved.clear();
   return true;
+}
+
+bool MapVolumeDrive(char letter, std::string imagePath, std::shared_ptr<FatVolume> volume, DriveKind kind,
+                    std::function<std::unique_ptr<SectorDevice>()> reopen) {
+  char up = AsciiUpper(letter);
+  if (up < 'A' || up > 'Z' || !volume) return false;
+  drives[up - 'A'] = Drive{true, std::move(imagePath), kind, std::move(volume), std::move(reopen)};
+  resolved.clear();
+  return true;
+}
+
+namespace {
+
+// A floppy image taken out (its file gone or another in its place) leaves
+// the drive without a disk, and the image found there next is the disk put
+// in: as a DOS sees a disk change, while no file of the old disk is open.
+// The changes not yet committed are lost with the old disk.
+FatVolume* Refreshed(int index) {
+  Drive& d = drives[index];
+  FatVolume* v = d.volume.get();
+  if (!v || VolumeFilesOpenOn(index)) return v;
+  // Another program wrote the image (a user copied a file in): what was
+  // read of it is read again, as long as nothing of ours waits for a commit.
+  if (v->HasDisk() && !v->Pending() && v->ChangedElsewhere()) {
+    std::string error;
+    v->Insert(v->TakeDevice(), error);
+  }
+  if (!d.reopen || v->Present()) return v;
+  v->Eject();
+  if (std::unique_ptr<SectorDevice> device = d.reopen()) {
+    std::string error;
+    v->Insert(std::move(device), error);
+  }
+  return v;
+}
+
+}  // namespace
+
+FatVolume* VolumeOfPath(std::string_view dosPath, std::string_view& rest, int* drive) {
+  int index = currentDrive;
+  rest = dosPath;
+  if (dosPath.size() >= 2 && dosPath[1] == ':') {
+    char up = AsciiUpper(dosPath[0]);
+    if (up < 'A' || up > 'Z') return nullptr;
+    index = up - 'A';
+    rest.remove_prefix(2);
+  }
+  if (drive) *drive = index;
+  return drives[index].mapped ? Refreshed(index) : nullptr;
 }
 
 const Drive& DriveAt(int index) { return drives.at(index); }
@@ -339,6 +398,7 @@ bool SetCurrentDrive(int index) {
 
 bool DriveDirectoryPresent(int index) {
   if (index < 0 || index >= kDriveCount || !drives[index].mapped) return false;
+  if (drives[index].volume) return Refreshed(index)->Present();
   struct stat st;
   return stat(drives[index].hostDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_IRUSR);
 }

@@ -1,19 +1,29 @@
-// DOS drives A: to Z:, each mapped to a host directory, and the resolution
-// of DOS paths to host paths through them.
+// DOS drives A: to Z:, each mapped to a host directory or to a FAT volume
+// in a disk image, and the resolution of DOS paths to host paths through
+// the directories.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace msdos {
 
+class FatVolume;
+class SectorDevice;
+
 enum class DriveKind { Fixed, Floppy, Cdrom };
 
 struct Drive {
   bool mapped = false;
-  std::string hostDir;  // absolute, without a trailing slash (except "/")
+  std::string hostDir;  // absolute, without a trailing slash (except "/"); an image's file
   DriveKind kind = DriveKind::Fixed;
+  std::shared_ptr<FatVolume> volume;  // set: the drive is this volume, not hostDir
+  // A floppy image's disk again once its file is back or replaced; null
+  // when there is none.
+  std::function<std::unique_ptr<SectorDevice>()> reopen;
 };
 
 constexpr int kDriveCount = 26;
@@ -21,12 +31,19 @@ constexpr int kDriveCount = 26;
 void ResetDrives();
 // letter 'A' to 'Z' (either case); false for any other letter.
 bool MapDrive(char letter, std::string hostDir, DriveKind kind);
+// Maps the letter to a FAT volume; `imagePath` names it in messages.
+bool MapVolumeDrive(char letter, std::string imagePath, std::shared_ptr<FatVolume> volume, DriveKind kind,
+                    std::function<std::unique_ptr<SectorDevice>()> reopen = nullptr);
+// The volume a DOS path's drive is, with `rest` the path without its
+// drive; nullptr for a drive that is a host directory or is not mapped.
+FatVolume* VolumeOfPath(std::string_view dosPath, std::string_view& rest, int* drive = nullptr);
 const Drive& DriveAt(int index);  // 0 = A:
 int CurrentDrive();               // 0 = A:; A: after ResetDrives
 // Makes a mapped drive the current one; false (nothing changes) otherwise.
 bool SetCurrentDrive(int index);
 // Whether the drive's host directory is there: an existing directory whose
-// owner may read it (a floppy drive without it has no disk in).
+// owner may read it (a floppy drive without it has no disk in); for a
+// volume, whether its image file is there.
 bool DriveDirectoryPresent(int index);
 
 struct HostPath {

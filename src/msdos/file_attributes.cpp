@@ -12,6 +12,7 @@
 #include "msdos/drives.h"
 #include "msdos/failure_record.h"
 #include "msdos/files.h"
+#include "msdos/volume_files.h"
 
 namespace msdos {
 namespace {
@@ -72,9 +73,25 @@ int ExchangeInSteps(const std::string& a, const std::string& b) {
   return error;
 }
 
+// A call on two paths when either is on a volume: -1 when neither is, 1
+// or 0 as `call` did when both are on one volume, 2 when they lie on two
+// drives (no rename or exchange crosses a drive).
+template <typename Call>
+int OnOneVolume(std::string_view a, std::string_view b, Call call) {
+  std::string_view restA, restB;
+  int driveA, driveB;
+  FatVolume* volumeA = VolumeOfPath(a, restA, &driveA);
+  FatVolume* volumeB = VolumeOfPath(b, restB, &driveB);
+  if (!volumeA && !volumeB) return -1;
+  if (!volumeA || !volumeB || driveA != driveB) return 2;
+  return call(*volumeA, restA, restB) ? 1 : 0;
+}
+
 }  // namespace
 
 int GetFileAttributes(std::string_view dosPath) {
+  std::string_view rest;
+  if (FatVolume* volume = VolumeOfPath(dosPath, rest)) return VolumeFileAttributes(*volume, dosPath, rest);
   std::optional<HostPath> host = ResolvePath(dosPath);
   if (host && host->nulDevice) return 0;
   if (!host) return LookupFault() != 0 ? kLookupFailed : kNotFound;
@@ -94,6 +111,8 @@ int GetFileAttributes(std::string_view dosPath) {
 }
 
 bool SetFileAttributes(std::string_view dosPath, uint8_t attributes) {
+  std::string_view rest;
+  if (FatVolume* volume = VolumeOfPath(dosPath, rest)) return SetVolumeFileAttributes(*volume, rest, attributes);
   std::optional<std::string> path = Existing(dosPath);
   struct stat st;
   if (!path || stat(path->c_str(), &st) != 0) return false;
@@ -105,6 +124,8 @@ bool SetFileAttributes(std::string_view dosPath, uint8_t attributes) {
 }
 
 bool DeleteFile(std::string_view dosPath) {
+  std::string_view rest;
+  if (FatVolume* volume = VolumeOfPath(dosPath, rest)) return DeleteVolumeFile(*volume, dosPath, rest);
   std::optional<std::string> path = Existing(dosPath);
   struct stat st;
   if (!path || lstat(path->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
@@ -125,6 +146,11 @@ bool RenameFile(std::string_view fromPath, std::string_view toPath) {
     return false;
   };
   if (HoldsWildcard(toPath)) return refused(EINVAL);
+  if (int onVolume = OnOneVolume(fromPath, toPath, [&](FatVolume& v, std::string_view from, std::string_view to) {
+        return RenameVolumeFile(v, fromPath, from, toPath, to);
+      });
+      onVolume >= 0)
+    return onVolume == 1 || (onVolume == 2 && refused(EXDEV));
   int error;
   std::optional<std::string> from = Existing(fromPath, error);
   if (!from) return refused(error);
@@ -150,6 +176,11 @@ bool ExchangeFiles(std::string_view aPath, std::string_view bPath) {
     RecordExchangeFailure(aPath, bPath, error);
     return false;
   };
+  if (int onVolume = OnOneVolume(aPath, bPath, [&](FatVolume& v, std::string_view a, std::string_view b) {
+        return ExchangeVolumeFiles(v, aPath, a, bPath, b);
+      });
+      onVolume >= 0)
+    return onVolume == 1 || (onVolume == 2 && refused(EXDEV));
   int error;
   std::optional<std::string> a = Existing(aPath, error);
   if (!a) return refused(error);

@@ -10,6 +10,7 @@
 #include "msdos/drives.h"
 #include "msdos/failure_record.h"
 #include "msdos/text_stream.h"
+#include "msdos/volume_files.h"
 #include "pc98/busy.h"
 
 namespace msdos {
@@ -38,7 +39,7 @@ int Store(int fd) {
       return i + kFirstHandle;
     }
   }
-  if (fd >= 0) close(fd);
+  if (fd >= 0 || IsVolumeDescriptor(fd)) CloseDescriptor(fd);
   return -1;
 }
 
@@ -46,14 +47,17 @@ int Store(int fd) {
 
 void ResetFiles() {
   for (int& fd : fds) {
-    if (fd >= 0) close(fd);
+    if (fd >= 0 || IsVolumeDescriptor(fd)) CloseDescriptor(fd);
     fd = -1;
   }
   ResetTextStreams();
+  ResetVolumeFiles();
   ClearFailures();
 }
 
 int OpenReadDescriptor(std::string_view dosPath) {
+  std::string_view rest;
+  if (VolumeOfPath(dosPath, rest)) return OpenVolumeFile(dosPath, false);
   std::optional<HostPath> host = ResolvePath(dosPath);
   if (!host) return -1;
   if (host->nulDevice) return kNulDescriptor;
@@ -121,7 +125,7 @@ int ReadFile(int handle, uint8_t* buffer, uint16_t count) {
   if (*fd == kNulDescriptor) return 0;
   size_t done = 0;
   while (done < count) {
-    ssize_t n = read(*fd, buffer + done, count - done);
+    ssize_t n = ReadDescriptor(*fd, buffer + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return done > 0 ? static_cast<int>(done) : -1;
     if (n == 0) break;
@@ -133,7 +137,7 @@ int ReadFile(int handle, uint8_t* buffer, uint16_t count) {
 bool CloseFile(int handle) {
   int* fd = Slot(handle);
   if (!fd) return false;
-  if (*fd >= 0) close(*fd);
+  if (*fd >= 0 || IsVolumeDescriptor(*fd)) CloseDescriptor(*fd);
   *fd = -1;
   return true;
 }

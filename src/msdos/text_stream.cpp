@@ -20,6 +20,7 @@
 #include "msdos/drives.h"
 #include "msdos/failure_record.h"
 #include "msdos/files.h"
+#include "msdos/volume_files.h"
 #include "pc98/busy.h"
 
 namespace msdos {
@@ -45,6 +46,9 @@ struct Stream {
 
 std::array<Stream, kTextStreamCount> streams;
 
+// A host file or a file on a volume, not the NUL device.
+bool HasFile(int fd) { return fd >= 0 || IsVolumeDescriptor(fd); }
+
 Stream* Find(int stream) {
   if (stream < 0 || stream >= kTextStreamCount || !streams[stream].open) return nullptr;
   return &streams[stream];
@@ -61,7 +65,7 @@ int Store(int fd, bool writing) {
     s.buffer.reset(new char[kBufferBytes]);  // not zeroed: each byte is written before it is read
     return i;
   }
-  if (fd >= 0) close(fd);
+  if (HasFile(fd)) CloseDescriptor(fd);
   return -1;
 }
 
@@ -131,13 +135,13 @@ size_t OrdinaryBytes(const char* from, size_t size) {
 bool Fill(Stream& s) {
   pc98::Busy();  // once per buffer: the host may present during long work
   s.pos = s.end = 0;
-  if (s.ended || s.fd < 0) {
+  if (s.ended || !HasFile(s.fd)) {
     s.ended = true;
     return false;
   }
   ssize_t n;
   do {
-    n = read(s.fd, s.buffer.get(), kBufferBytes);
+    n = ReadDescriptor(s.fd, s.buffer.get(), kBufferBytes);
   } while (n < 0 && errno == EINTR);
   // A read that fails ends the text too, but as a failure: what was read
   // is not all there is, and the reader must not take it for the whole.
@@ -157,8 +161,8 @@ bool Flush(Stream& s) {
   pc98::Busy();
   if (s.failed) return false;
   size_t done = 0;
-  while (done < s.pos && s.fd >= 0) {
-    ssize_t n = write(s.fd, s.buffer.get() + done, s.pos - done);
+  while (done < s.pos && HasFile(s.fd)) {
+    ssize_t n = WriteDescriptor(s.fd, s.buffer.get() + done, s.pos - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       s.failed = true;
@@ -225,7 +229,7 @@ bool CopyWithoutLineFeed(char* out, std::string_view text) {
 
 void ResetTextStreams() {
   for (Stream& s : streams) {
-    if (s.open && s.fd >= 0) close(s.fd);
+    if (s.open && HasFile(s.fd)) CloseDescriptor(s.fd);
     s = Stream{};
   }
 }
@@ -245,6 +249,12 @@ int OpenTextForReading(std::string_view dosPath) {
 
 int OpenTextForAppending(std::string_view dosPath) {
   if (HoldsWildcard(dosPath)) return -1;
+  if (std::string_view rest; VolumeOfPath(dosPath, rest)) {
+    int fd = OpenVolumeFile(dosPath, true);
+    int stream = fd == -1 ? -1 : Store(fd, true);
+    if (stream != -1) streams[stream].name = dosPath;
+    return stream;
+  }
   std::optional<HostPath> host = ResolvePath(dosPath);
   if (!host) return -1;
   if (host->nulDevice) return Store(kNulDescriptor, true);
@@ -416,8 +426,8 @@ int64_t SeekTextEnd(int stream) {
   Stream* s = Find(stream);
   if (!s) return -1;
   if (s->writing && !Flush(*s)) return -1;
-  if (s->fd < 0) return 0;
-  off_t at = lseek(s->fd, 0, SEEK_END);
+  if (!HasFile(s->fd)) return 0;
+  off_t at = SeekDescriptor(s->fd, 0, SEEK_END);
   if (at < 0) RecordFailure("reading", s->name, errno);
   s->pos = s->end = 0;
   if (!s->writing) s->ended = true;
@@ -430,7 +440,7 @@ bool SeekTextStart(int stream) {
   if (s->writing && !Flush(*s)) return false;
   s->pos = s->end = 0;
   s->ended = false;
-  if (s->fd < 0 || lseek(s->fd, 0, SEEK_SET) == 0) return true;
+  if (!HasFile(s->fd) || SeekDescriptor(s->fd, 0, SEEK_SET) == 0) return true;
   RecordFailure("reading", s->name, errno);
   return false;
 }
@@ -446,7 +456,7 @@ bool CloseText(int stream) {
     // A device that cannot be synced (EINVAL) has nothing to commit.
     int synced;
     do {
-      synced = ok && s->fd >= 0 ? fsync(s->fd) : 0;
+      synced = ok && HasFile(s->fd) ? SyncDescriptor(s->fd) : 0;
     } while (synced != 0 && errno == EINTR);
     if (synced != 0 && errno != EINVAL) {
       ok = false;
@@ -455,7 +465,7 @@ bool CloseText(int stream) {
   }
   // A close that a signal interrupted has closed the descriptor all the
   // same (Linux), and the text was synced before it.
-  if (s->fd >= 0 && close(s->fd) != 0 && errno != EINTR) {
+  if (HasFile(s->fd) && CloseDescriptor(s->fd) != 0 && errno != EINTR) {
     if (s->writing) RecordWriteFailure(s->name, errno);
     ok = false;
   }
