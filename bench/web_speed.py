@@ -133,6 +133,8 @@ def main():
         with open(dat_path, "wb") as f:
             f.write(b"".join(bench.data_entry(e) for e in entries) + bench.END + b"\r\n")
         ok = True
+        # The page starts a CSV given alone in /M0 itself: RETURN on eXec
+        # in both directions.
         with served(build_web) as url, Chromium() as browser:
             small_dir = os.path.join(work, "small")
             os.makedirs(small_dir)
@@ -141,7 +143,7 @@ def main():
                 f.write(b"".join(bench.data_entry(e) for e in entries[:350]) + bench.END + b"\r\n")
             cold, warm = first_frame(url, browser, small_path)
             for label, path, name, args, keys in (
-                    ("CSV to address data (/M0)", csv_path, "KXmadd.K3", ["/M0"], "ESC M x"),
+                    ("CSV to address data (/M0)", csv_path, "KXmadd.K3", ["/M0"], "RETURN"),
                     ("address data to CSV", dat_path, "KXmadd.DAT", [], "RETURN")):
                 native, expected = native_seconds(kxcv, work, path, name, args)
                 page, refresh, got = page_seconds(url, browser, path, keys)
