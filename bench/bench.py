@@ -14,7 +14,8 @@ medians of the wall-clock and CPU (user + sys) times, every ratio beside
 its target and MISSED on the line of a target missed (against the floor
 through the temporary, as kxcv's every output must go), the peak memory of every
 kxcv run (also for an input four times larger), then the idle load of
-bench/idle_cpu. Exit 0 when every target was met, 1 otherwise."""
+bench/idle_cpu and, where build-web/ holds a web build, the page's figures
+(bench/web_speed.py). Exit 0 when every target was met, 1 otherwise."""
 import os
 import statistics
 import random
@@ -302,6 +303,19 @@ def main():
         idle = subprocess.run([os.path.join(bench_dir, "bench", "idle_cpu"), kxcv])
         if idle.returncode != 0:
             report.met = False
+
+        # The page, where a web build (scripts/web --build-only) is there.
+        build_web = os.path.join(os.path.dirname(HERE), "build-web")
+        if os.path.exists(os.path.join(build_web, "kxcv.wasm")):
+            print("the page (%s) in headless Chromium against this kxcv --batch" % build_web)
+            sys.stdout.flush()
+            # The browser tests' Python: the system's, with its websockets.
+            python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+            page = subprocess.run([python, os.path.join(HERE, "web_speed.py"), kxcv, build_web])
+            if page.returncode != 0:
+                report.met = False
+        else:
+            print("no web build in %s: the page not timed (scripts/web --build-only)" % build_web)
         print("every target met" if report.met else "some target MISSED")
     finally:
         if keep:

@@ -6,9 +6,12 @@ builds. For each direction it times the native --batch (best of three) and
 the same conversion in the page in headless Chromium, from the yes to the
 Execute question until the program waits at the Quit question (best of
 three; a fresh page each time), checks that the page wrote the same files
-(SHA-256 in the page), and prints the ratio; the target is at most 3x.
+(SHA-256 in the page), and prints the ratio; the target is at most 2x.
 Then the time ESC takes to reach the program and be answered (50 ms at
-most)."""
+most), the first frame of kxcv's screen after navigation on a warm cache
+(100 ms at most, by the page's clock) and the module's size gzipped (350 KiB
+at most)."""
+import gzip
 import hashlib
 import os
 import shutil
@@ -39,6 +42,12 @@ DIGESTS = """(async () => {
   }
   return out;
 })()"""
+
+
+def module_size(build_web):
+    """kxcv.js and kxcv.wasm gzipped (-9), in bytes."""
+    return {name: len(gzip.compress(open(os.path.join(build_web, name), "rb").read(), 9))
+            for name in ("kxcv.js", "kxcv.wasm")}
 
 
 def native_seconds(kxcv, work, input_path, input_name, args):
@@ -96,6 +105,20 @@ def esc_latency(url, browser, input_path):
     return best
 
 
+def first_frame(url, browser, input_path):
+    """The first frame of kxcv's screen, in milliseconds since navigation
+    (the page's clock), with the file (an address book of 350 entries)
+    given as soon as the page's script is there: the first load (the cache cold), then the best of five on the
+    warm cache; also when the file was given."""
+    times = []
+    for _ in range(6):
+        page = KxcvPage(url, browser)
+        page.pick([input_path])
+        page.browser.wait_for("kxcvTest.frames > 0", what="the first frame")
+        times.append((page.js("kxcvTest.firstFrame"), page.js("kxcvTest.started")))
+    return times[0], min(times[1:])
+
+
 def main():
     kxcv, build_web = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     work = tempfile.mkdtemp(prefix="kxcv-web-speed-")
@@ -110,22 +133,38 @@ def main():
         with open(dat_path, "wb") as f:
             f.write(b"".join(bench.data_entry(e) for e in entries) + bench.END + b"\r\n")
         ok = True
+        # The page starts a CSV given alone in /M0 itself: RETURN on eXec
+        # in both directions.
         with served(build_web) as url, Chromium() as browser:
+            small_dir = os.path.join(work, "small")
+            os.makedirs(small_dir)
+            small_path = os.path.join(small_dir, "KXmadd.DAT")
+            with open(small_path, "wb") as f:
+                f.write(b"".join(bench.data_entry(e) for e in entries[:350]) + bench.END + b"\r\n")
+            cold, warm = first_frame(url, browser, small_path)
             for label, path, name, args, keys in (
-                    ("CSV to address data (/M0)", csv_path, "KXmadd.K3", ["/M0"], "ESC M x"),
+                    ("CSV to address data (/M0)", csv_path, "KXmadd.K3", ["/M0"], "RETURN"),
                     ("address data to CSV", dat_path, "KXmadd.DAT", [], "RETURN")):
                 native, expected = native_seconds(kxcv, work, path, name, args)
                 page, refresh, got = page_seconds(url, browser, path, keys)
                 same = got == expected
-                ok = ok and same and page <= 3 * native
-                print("%-26s native --batch %.3f s, page %.3f s (%.2fx; %.3f s with the file list), %s" % (
+                ok = ok and same and page <= 2 * native
+                print("%-26s native --batch %.3f s, page %.3f s (%.2fx; %.3f s with the file list), %s%s" % (
                     label, native, page, page / native, refresh,
-                    "same files" if same else "DIFFERENT FILES"))
+                    "same files" if same else "DIFFERENT FILES", "" if page <= 2 * native else "  MISSED"))
             esc = esc_latency(url, browser, dat_path)
         print("ESC in the Execute question: the box closed and the program waiting again after %.1f ms" % esc)
         ok = ok and esc <= 50
-        print("targets (at most 3x the native --batch, the same files; ESC within 50 ms):",
-              "met" if ok else "MISSED")
+        print("first frame %.0f ms after navigation on a warm cache (the file given at %.0f ms), "
+              "%.0f ms on the first load%s" % (warm[0], warm[1], cold[0], "" if warm[0] <= 100 else "  MISSED"))
+        ok = ok and warm[0] <= 100
+        size = module_size(build_web)
+        print("module %.0f KiB gzipped (kxcv.js %.0f KiB, kxcv.wasm %.0f KiB)%s" % (
+            sum(size.values()) / 1024, size["kxcv.js"] / 1024, size["kxcv.wasm"] / 1024,
+            "" if sum(size.values()) <= 350 * 1024 else "  MISSED"))
+        ok = ok and sum(size.values()) <= 350 * 1024
+        print("targets (at most 2x the native --batch, the same files; ESC within 50 ms; the first frame "
+              "within 100 ms; the module at most 350 KiB gzipped):", "met" if ok else "MISSED")
         return 0 if ok else 1
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -13,7 +13,8 @@
   const picture = context.createImageData(W, H);
 
   // What a test watches: buzzer switches with their audio time, key waits,
-  // frames, bells, exits, and the running module.
+  // frames (and when the first came, when kxcv was started: milliseconds
+  // since navigation), bells, exits, and the running module.
   const test = window.kxcvTest = { buzzer: [], waits: 0, frames: 0, bells: 0, exits: [], running: false };
 
   // ---- Drive A: ----
@@ -303,6 +304,7 @@
   let lastArguments = [];
   async function start(again) {
     started = true;
+    test.started = performance.now();
     $('exit').hidden = true;
     log.hidden = true;
     log.textContent = '';
@@ -328,6 +330,7 @@
         onFrame(rgba) {
           picture.data.set(rgba);
           context.putImageData(picture, 0, 0);
+          if (!test.frames) test.firstFrame = performance.now();
           test.frames++;
         },
         onWait() {

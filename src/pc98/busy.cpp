@@ -22,7 +22,9 @@ BusyState& State() {
 // a conversion asks after every entry. The one clock of this file, so that
 // "due" and "hands over" are the same test.
 std::chrono::steady_clock::time_point CoarseNow() {
-#if defined(CLOCK_MONOTONIC_COARSE)
+  // The web build's C library refuses the coarse clock, after a call out to
+  // the page's JavaScript.
+#if defined(CLOCK_MONOTONIC_COARSE) && !defined(__EMSCRIPTEN__)
   timespec t;
   if (clock_gettime(CLOCK_MONOTONIC_COARSE, &t) == 0)
     return std::chrono::steady_clock::time_point(std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec));
@@ -39,7 +41,15 @@ void SetBusyHook(BusyHook hook) {
 
 bool PresentationDue() {
   const BusyState& s = State();
-  return s.hook && CoarseNow() - s.last >= std::chrono::milliseconds(kPresentIntervalMs);
+  if (!s.hook) return false;
+#if defined(__EMSCRIPTEN__)
+  // In the page the clock is a call out to JavaScript, dearer than an
+  // entry's conversion: it is read at every 32nd question (some 20 us of
+  // work apart), the answer in between no.
+  static unsigned asked = 0;
+  if (++asked % 32 != 0) return false;
+#endif
+  return CoarseNow() - s.last >= std::chrono::milliseconds(kPresentIntervalMs);
 }
 
 void Busy() {

@@ -90,6 +90,42 @@ std::optional<char32_t> DecodeUtf8(std::string_view utf8, size_t& length) {
 
 }  // namespace
 
+const std::vector<Cp932Encoding>& Cp932Encodings() {
+  static const std::vector<Cp932Encoding> table = [] {
+    std::vector<Cp932Encoding> derived;
+    for (unsigned b = 0; b < 256; ++b)
+      if (kCp932SingleByte[b] != kNoCharacter) derived.push_back({kCp932SingleByte[b], static_cast<uint16_t>(b)});
+    constexpr size_t kCodes = (kCp932LeadLast - kCp932LeadFirst + 1) * kCp932TrailCount;
+    for (size_t i = 0; i < kCodes; ++i)
+      if (kCp932DoubleByte[i] != kNoCharacter)
+        derived.push_back({kCp932DoubleByte[i], static_cast<uint16_t>(((kCp932LeadFirst + i / kCp932TrailCount) << 8) |
+                                                                    (kCp932TrailFirst + i % kCp932TrailCount))});
+    auto byCharacter = [](const Cp932Encoding& a, const Cp932Encoding& b) { return a.unicode < b.unicode; };
+    auto same = [](const Cp932Encoding& a, const Cp932Encoding& b) { return a.unicode == b.unicode; };
+    // Each character's first code.
+    std::stable_sort(derived.begin(), derived.end(), byCharacter);
+    derived.erase(std::unique(derived.begin(), derived.end(), same), derived.end());
+    std::vector<Cp932Encoding> table;
+    table.reserve(derived.size() + kCp932EncodingChangeCount);
+    const Cp932Encoding* change = kCp932EncodingChanges;
+    const Cp932Encoding* changesEnd = kCp932EncodingChanges + kCp932EncodingChangeCount;
+    for (const Cp932Encoding& e : derived) {
+      for (; change != changesEnd && change->unicode < e.unicode; ++change)
+        if (change->code != kNotEncoded) table.push_back(*change);
+      if (change != changesEnd && change->unicode == e.unicode) {
+        if (change->code != kNotEncoded) table.push_back(*change);
+        ++change;
+      } else {
+        table.push_back(e);
+      }
+    }
+    for (; change != changesEnd; ++change)
+      if (change->code != kNotEncoded) table.push_back(*change);
+    return table;
+  }();
+  return table;
+}
+
 std::optional<std::string> SjisToUtf8(std::string_view sjis) {
   std::string out;
   if (!DecodeAll(sjis, out)) return std::nullopt;
@@ -98,8 +134,9 @@ std::optional<std::string> SjisToUtf8(std::string_view sjis) {
 
 std::optional<std::string> Utf8ToSjis(std::string_view utf8) {
   std::string out;
-  const Cp932Encoding* begin = kCp932Encodings;
-  const Cp932Encoding* end = kCp932Encodings + kCp932EncodingCount;
+  const std::vector<Cp932Encoding>& encodings = Cp932Encodings();
+  const Cp932Encoding* begin = encodings.data();
+  const Cp932Encoding* end = begin + encodings.size();
   while (!utf8.empty()) {
     size_t length = 0;
     std::optional<char32_t> c = DecodeUtf8(utf8, length);

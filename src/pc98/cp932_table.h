@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace pc98 {
 
@@ -25,13 +26,19 @@ extern const char16_t kCp932DoubleByte[(kCp932LeadLast - kCp932LeadFirst + 1) * 
 // Each character that converts to CP932 and its code (one byte below 100h,
 // else lead byte high; kNoBytes for one that iconv drops, the tag
 // characters), sorted by character: where several codes have the same
-// character (NEC and IBM rows), the one iconv writes.
+// character (NEC and IBM rows), the one iconv writes. Built at first use from
+// the decoding tables (each character to its first code) and the changes.
 constexpr uint16_t kNoBytes = 0xFFFF;
 struct Cp932Encoding {
   char32_t unicode;
   uint16_t code;
 };
-extern const Cp932Encoding kCp932Encodings[];
-extern const size_t kCp932EncodingCount;
+const std::vector<Cp932Encoding>& Cp932Encodings();
+
+// The changes to the derived encodings, sorted by character: another code,
+// kNoBytes, or kNotEncoded for a character iconv does not convert.
+constexpr uint16_t kNotEncoded = 0xFFFE;
+extern const Cp932Encoding kCp932EncodingChanges[];
+extern const size_t kCp932EncodingChangeCount;
 
 }  // namespace pc98

@@ -94,15 +94,23 @@ bool ParseGlyph(std::string_view hex, Glyph& glyph) {
 void ReadPacked(const std::string& data, Font& font) {
   font.glyphs.reserve(data.size() / 20);  // 20 bytes make the smallest glyph
   size_t at = 0;
+  char32_t code = 0;
   auto byte = [&](size_t i) { return static_cast<uint8_t>(data[i]); };
   while (data.size() - at >= 4) {
-    char32_t code = byte(at) | (char32_t{byte(at + 1)} << 8) | (char32_t{byte(at + 2)} << 16);
+    code += byte(at) | (char32_t{byte(at + 1)} << 8) | (char32_t{byte(at + 2)} << 16);
     Glyph glyph;
     glyph.wide = byte(at + 3) == 16;
     size_t size = glyph.wide ? 32 : 16;
     at += 4;
     if (data.size() - at < size) break;
-    std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(at), size, glyph.rows.begin());
+    if (glyph.wide) {
+      for (size_t r = 0; r < 16; ++r) {
+        glyph.rows[2 * r] = byte(at + r);
+        glyph.rows[2 * r + 1] = byte(at + 16 + r);
+      }
+    } else {
+      std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(at), size, glyph.rows.begin());
+    }
     at += size;
     font.glyphs.emplace_back(code, glyph);
   }
@@ -268,15 +276,23 @@ std::string PackedFont() {
   const Font& font = LoadedFont();
   if (!font.ok) return {};
   std::string out(kPackedFontMagic, sizeof kPackedFontMagic);
+  char32_t last = 0;
   for (char32_t code : ServedCodePoints()) {
     const Glyph* found = FindGlyph(code);
     if (!found) continue;
     const Glyph& g = *found;
-    out += static_cast<char>(code & 0xFF);
-    out += static_cast<char>((code >> 8) & 0xFF);
-    out += static_cast<char>((code >> 16) & 0xFF);
+    char32_t step = code - last;
+    last = code;
+    out += static_cast<char>(step & 0xFF);
+    out += static_cast<char>((step >> 8) & 0xFF);
+    out += static_cast<char>((step >> 16) & 0xFF);
     out += static_cast<char>(g.wide ? 16 : 8);
-    out.append(reinterpret_cast<const char*>(g.rows.data()), g.wide ? 32 : 16);
+    if (g.wide) {
+      for (int half = 0; half < 2; ++half)
+        for (int r = 0; r < 16; ++r) out += static_cast<char>(g.rows[2 * r + half]);
+    } else {
+      out.append(reinterpret_cast<const char*>(g.rows.data()), 16);
+    }
   }
   return out;
 }

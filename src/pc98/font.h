@@ -36,10 +36,11 @@ void ReadFont();
 // The packed glyph file: only the glyphs the character generator serves
 // (those of the single-byte codes and of JIS X 0208 with the NEC rows), a
 // small fraction of the .hex file, read at once. It starts with
-// kPackedFontMagic; then each glyph: its code point (3 bytes, low first),
-// its width (8 or 16) and its 16 rows (16 or 32 bytes). Empty when the font
-// is not loaded.
-constexpr char kPackedFontMagic[8] = {'K', 'X', 'G', 'L', 'Y', 'P', 'H', '1'};
+// kPackedFontMagic; then each glyph: its code point less the one before
+// (3 bytes, low first), its width (8 or 16) and its 16 rows (16 bytes; a
+// wide glyph's left halves, then its right halves, which gzip packs
+// tighter than rows of two bytes). Empty when the font is not loaded.
+constexpr char kPackedFontMagic[8] = {'K', 'X', 'G', 'L', 'Y', 'P', 'H', '2'};
 std::string PackedFont();
 
 }  // namespace pc98

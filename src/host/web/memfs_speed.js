@@ -15,6 +15,12 @@
   ops.write = function (stream, buffer, offset, length, position, canOwn) {
     return write(stream, unsigned(buffer), offset, length, position, canOwn);
   };
+  // A file's streams take their functions from MEMFS's table of them, made
+  // when the runtime mounted its root, before this ran.
+  if (MEMFS.ops_table) {
+    MEMFS.ops_table.file.stream.read = ops.read;
+    MEMFS.ops_table.file.stream.write = ops.write;
+  }
   // A growing file doubles its room: MEMFS's own growth by an eighth
   // copies a large output file dozens of times.
   MEMFS.expandFileStorage = function (node, newCapacity) {

@@ -3,6 +3,7 @@
 // Unicode character. Run at build time: cp932_table_gen OUTPUT.cpp
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 namespace {
 
 constexpr unsigned kNone = 0xFFFF;
+// No code: a character that does not convert (pc98::kNotEncoded).
+constexpr unsigned kNotDerived = 0xFFFE;
 
 // The converted bytes, or nothing when iconv refuses or leaves input.
 bool Convert(iconv_t cd, const std::string& in, std::string& out) {
@@ -67,6 +70,26 @@ bool Write(const char* path) {
   for (unsigned c : twoByte)
     if (c != kNone && c > 0xFFFE) return Fail("a character beyond the BMP");
 
+  // The encodings that the decoding tables do not tell: the table is built
+  // from them at run time, each character to its first code (single bytes,
+  // then two-byte codes in order), then these changes.
+  std::vector<unsigned> derived(0x110000, kNotDerived);
+  auto derive = [&](unsigned c, unsigned code) {
+    if (c != kNone && derived[c] == kNotDerived) derived[c] = code;
+  };
+  for (unsigned b = 0; b < 256; ++b) derive(single[b], b);
+  for (size_t i = 0; i < twoByte.size(); ++i)
+    derive(twoByte[i], ((0x81 + i / 189) << 8) | (0x40 + i % 189));
+  std::vector<std::pair<unsigned, unsigned>> changes;
+  std::vector<bool> encoded(0x110000);
+  for (auto [c, code] : encodings) {
+    encoded[c] = true;
+    if (derived[c] != code) changes.emplace_back(c, code);
+  }
+  for (unsigned c = 0; c < derived.size(); ++c)
+    if (derived[c] != kNotDerived && !encoded[c]) changes.emplace_back(c, kNotDerived);
+  std::sort(changes.begin(), changes.end());
+
   FILE* f = std::fopen(path, "w");
   if (!f) return Fail("cannot write the output");
   std::fprintf(f, "// Generated at build time by cp932_table_gen from the system's iconv.\n");
@@ -79,10 +102,10 @@ bool Write(const char* path) {
   };
   table("const char16_t kCp932SingleByte[256]", single);
   table("const char16_t kCp932DoubleByte[(kCp932LeadLast - kCp932LeadFirst + 1) * kCp932TrailCount]", twoByte);
-  std::fprintf(f, "const Cp932Encoding kCp932Encodings[] = {");
-  for (size_t i = 0; i < encodings.size(); ++i)
-    std::fprintf(f, "%s{0x%05X,0x%04X},", i % 6 == 0 ? "\n" : "", encodings[i].first, encodings[i].second);
-  std::fprintf(f, "\n};\n\nconst size_t kCp932EncodingCount = %zu;\n\n}  // namespace pc98\n", encodings.size());
+  std::fprintf(f, "const Cp932Encoding kCp932EncodingChanges[] = {");
+  for (size_t i = 0; i < changes.size(); ++i)
+    std::fprintf(f, "%s{0x%05X,0x%04X},", i % 6 == 0 ? "\n" : "", changes[i].first, changes[i].second);
+  std::fprintf(f, "\n};\n\nconst size_t kCp932EncodingChangeCount = %zu;\n\n}  // namespace pc98\n", changes.size());
   bool ok = std::fclose(f) == 0;
   iconv_close(toUtf32);
   iconv_close(toSjis);
