@@ -494,7 +494,9 @@ class Focus(PageTest):
             self.page.browser.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads,
                                    eventsEnabled=True)
             self.page.click("#files a[download='KXmadd.K3']")
-            self.page.browser.wait_event("Browser.downloadProgress")
+            # The folder goes once the browser has finished writing in it.
+            while self.page.browser.wait_event("Browser.downloadProgress")["state"] not in ("completed", "canceled"):
+                pass
         self.assertEqual(self.page.js("document.activeElement.getAttribute('download')"), "KXmadd.K3")
         # A text field of the page keeps its keys: an n there would answer
         # no to the question.
