@@ -43,26 +43,43 @@ TEST(DiskImageContainers, AnFdiFloppy) {
   ExpectPieces(dir / "raw", entries);
 }
 
-TEST(DiskImageContainers, AnNfdR0FloppyAndItsWriteProtectFlag) {
+// NFD r0 and r1: written, read back from past the header, and the
+// write-protect flag honoured with the image left as it was.
+struct NfdCase {
+  const char* name;
+  std::string (*wrap)(const std::string& raw, const FloppyGeometry& g, bool writeProtected);
+};
+void PrintTo(const NfdCase& c, std::ostream* os) { *os << c.name; }
+
+class NfdFloppies : public testing::TestWithParam<NfdCase> {};
+
+TEST_P(NfdFloppies, WrittenAndItsWriteProtectFlagHonoured) {
   REQUIRE_CLIENTS();
+  const NfdCase& c = GetParam();
   TempDir dir;
   std::vector<Entry> entries = SampleEntries(321);
   dir.Write("in.k3", CsvFile(entries));
   ASSERT_TRUE(FormatRaw(dir / "raw", TwoHD()));
   std::string raw = ReadBytes(dir / "raw");
-  std::string header = NfdR0Of("", TwoHD(), false);
-  WriteBytes(dir / "b.nfd", NfdR0Of(raw, TwoHD(), false));
+  std::string header = c.wrap("", TwoHD(), false);
+  WriteBytes(dir / "b.nfd", c.wrap(raw, TwoHD(), false));
   KxcvResult r = ToPiecesOn(dir, dir / "b.nfd");
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  WriteBytes(dir / "raw", ReadBytes(dir / "b.nfd").substr(header.size()));
+  std::string after = ReadBytes(dir / "b.nfd");
+  EXPECT_EQ(after.substr(0, header.size()), header);
+  WriteBytes(dir / "raw", after.substr(header.size()));
   ExpectPieces(dir / "raw", entries);
 
-  WriteBytes(dir / "p.nfd", NfdR0Of(raw, TwoHD(), true));
+  WriteBytes(dir / "p.nfd", c.wrap(raw, TwoHD(), true));
   std::string before = ReadBytes(dir / "p.nfd");
   KxcvResult refused = ToPiecesOn(dir, dir / "p.nfd");
   EXPECT_EQ(refused.exitCode, 1) << refused.err;
   EXPECT_EQ(ReadBytes(dir / "p.nfd"), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Containers, NfdFloppies,
+                         testing::Values(NfdCase{"R0", NfdR0Of}, NfdCase{"R1", NfdR1Of}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // An old floppy whose first sector holds no BPB: DOS's own layout for the
 // media byte in the FAT. The clients need the BPB, so it is put back

@@ -224,3 +224,28 @@ std::string NfdR0Of(const std::string& raw, const FloppyGeometry& g, bool writeP
   }
   return header + raw;
 }
+
+std::string NfdR1Of(const std::string& raw, const FloppyGeometry& g, bool writeProtected) {
+  constexpr size_t kTable = 0x120, kTracks = 164, kIds = kTable + kTracks * 4 + 0x10;
+  size_t tracks = static_cast<size_t>(g.cylinders * g.heads), perTrack = static_cast<size_t>(g.sectors);
+  std::string header(kIds + tracks * (16 + perTrack * 16), '\0');
+  header.replace(0, 15, std::string("T98FDDIMAGE.R1\0", 15));
+  Put32(header, 0x110, static_cast<uint32_t>(header.size()));
+  header[0x114] = writeProtected ? 1 : 0;
+  header[0x115] = static_cast<char>(g.heads);
+  int n = g.sectorBytes == 1024 ? 3 : 2;
+  for (size_t t = 0; t < tracks; ++t) {
+    size_t track = kIds + t * (16 + perTrack * 16);
+    Put32(header, kTable + t * 4, static_cast<uint32_t>(track));
+    header[track] = static_cast<char>(perTrack);  // sectors (WORD), no special reads
+    for (size_t s = 0; s < perTrack; ++s) {
+      size_t at = track + 16 + s * 16;
+      header[at] = static_cast<char>(t / static_cast<size_t>(g.heads));
+      header[at + 1] = static_cast<char>(t % static_cast<size_t>(g.heads));
+      header[at + 2] = static_cast<char>(s + 1);
+      header[at + 3] = static_cast<char>(n);
+      header[at + 4] = 1;  // MFM
+    }
+  }
+  return header + raw;
+}

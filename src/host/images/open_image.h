@@ -1,5 +1,5 @@
 // A disk image named on the command line, as a FAT volume: its container
-// recognised by its content (a D88, NHD, NFD r0, FDI or HDI header;
+// recognised by its content (a D88, NHD, NFD r0 or r1, FDI or HDI header;
 // otherwise a raw floppy by its size, or a raw hard disk), the disk or
 // partition `IMAGE#N` names (the first by default).
 #pragma once
