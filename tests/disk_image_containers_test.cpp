@@ -81,6 +81,52 @@ INSTANTIATE_TEST_SUITE_P(Containers, NfdFloppies,
                          testing::Values(NfdCase{"R0", NfdR0Of}, NfdCase{"R1", NfdR1Of}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ImageDisk and TeleDisk dumps of each floppy, read through libdsk: the
+// file converts to A:, and a write into the dump is a write-protected
+// disk's failure with the dump unchanged.
+struct DumpCase {
+  const char* name;
+  std::string (*wrap)(const std::string& raw, const FloppyGeometry& g);
+  size_t floppy;  // in kFloppies
+};
+void PrintTo(const DumpCase& c, std::ostream* os) { *os << c.name; }
+
+bool LibdskThere() { return RunShell("test -e /usr/include/libdsk.h").status == 0; }
+
+class Dumps : public testing::TestWithParam<DumpCase> {};
+
+TEST_P(Dumps, ReadAndNeverWritten) {
+  REQUIRE_CLIENTS();
+  if (!LibdskThere()) GTEST_SKIP() << "libdsk missing (scripts/setup test)";
+  const DumpCase& c = GetParam();
+  const FloppyGeometry& g = kFloppies[c.floppy];
+  TempDir dir;
+  std::vector<Entry> entries = SampleEntries(321);
+  dir.Write("in.dat", DataFile(entries));
+  dir.Write("in.k3", CsvFile(entries));
+  ASSERT_TRUE(FormatRaw(dir / "raw", g));
+  ASSERT_TRUE(PutFile(dir / "raw", dir / "in.dat", "KXMADD.DAT"));
+  std::string dump = dir / "b.dump";
+  WriteBytes(dump, c.wrap(ReadBytes(dir / "raw"), g));
+  std::string before = ReadBytes(dump);
+
+  KxcvResult r = RunKxcv({dir.path(), {"--drive=B=" + dump, "--batch", "/FB:\\KXmadd.DAT", "/TA:\\out.k3"}, {}, ""});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadBytes(dir / "out.k3"), CsvFile(entries));
+
+  KxcvResult refused = ToPiecesOn(dir, dump);
+  EXPECT_EQ(refused.exitCode, 1) << refused.err;
+  EXPECT_EQ(ReadBytes(dump), before);
+  EXPECT_EQ(ReadBytes(dir / "in.k3"), CsvFile(entries));
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, Dumps,
+                         testing::Values(DumpCase{"Imd2HD", ImdOf, 0}, DumpCase{"Imd1440K", ImdOf, 1},
+                                         DumpCase{"Imd720K", ImdOf, 2}, DumpCase{"Imd640K", ImdOf, 3},
+                                         DumpCase{"Td02HD", Td0Of, 0}, DumpCase{"Td01440K", Td0Of, 1},
+                                         DumpCase{"Td0720K", Td0Of, 2}, DumpCase{"Td0640K", Td0Of, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // An old floppy whose first sector holds no BPB: DOS's own layout for the
 // media byte in the FAT. The clients need the BPB, so it is put back
 // before they judge.

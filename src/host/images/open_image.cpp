@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "host/images/d88_image.h"
+#include "host/images/dsk_image.h"
 #include "host/images/image_file.h"
 #include "host/images/image_sectors.h"
 
@@ -48,7 +49,7 @@ std::unique_ptr<OpenedImage> Mount(std::unique_ptr<msdos::SectorDevice> device, 
   std::string why;
   std::unique_ptr<msdos::FatVolume> volume = msdos::FatVolume::Mount(std::move(device), why);
   if (!volume) {
-    error = "a " + form + " with no FAT volume kxcv reads: " + why;
+    error = Article(form.c_str()) + form + " with no FAT volume kxcv reads: " + why;
     return nullptr;
   }
   auto opened = std::make_unique<OpenedImage>();
@@ -308,6 +309,16 @@ std::unique_ptr<OpenedImage> OpenDiskImage(const std::string& path, int number, 
     return Mount(std::move(device), "D88 image" + (disks.size() > 1 ? " (disk " + std::to_string(number) + ")" : ""),
                  true, error);
   }
+  if (DumpKind(*file) != nullptr) {
+    if (number != 1) {
+      error = std::string(Article(DumpKind(*file))) + DumpKind(*file) + ", which holds one disk only";
+      return nullptr;
+    }
+    std::string form;
+    std::unique_ptr<msdos::SectorDevice> device = OpenDump(file, form, error);
+    if (!device) return nullptr;
+    return Mount(std::move(device), form, true, error);
+  }
   bool matched = false;
   if (std::unique_ptr<OpenedImage> nhd = TryNhd(file, number, matched, error); nhd || matched) return nhd;
   if (std::unique_ptr<OpenedImage> nfd = TryNfd(file, number, matched, error); nfd || matched) return nfd;
@@ -325,7 +336,8 @@ std::unique_ptr<OpenedImage> OpenDiskImage(const std::string& path, int number, 
     return MountHardDisk(file, 0, file->Size(), 512, 0, 0, number,
                          "raw hard-disk image (" + WithThousands(file->Size()) + " bytes)", error);
   error = "a file of " + WithThousands(file->Size()) +
-          " bytes with no D88, FDI, HDI, NHD or NFD header, nor the size of a raw floppy or hard-disk image";
+          " bytes with no D88, FDI, HDI, NHD, NFD, ImageDisk or TeleDisk header, nor the size of a raw floppy or "
+          "hard-disk image";
   return nullptr;
 }
 
