@@ -1,8 +1,12 @@
-// The other containers: FDI floppies, a floppy without a BPB, and hard
-// disks (raw, HDI, NHD) with the PC-9801 partition table, each partition
-// a drive of its own as IMAGE#N. mtools and fsck.fat judge the volume kxcv
-// wrote, and the partition it did not write stays byte for byte.
+// The other containers: FDI and NFD floppies, ImageDisk and TeleDisk
+// dumps (read only), a floppy without a BPB, and hard disks (raw, HDI,
+// NHD) with the PC-9801 partition table, each partition a drive of its
+// own as IMAGE#N. mtools and fsck.fat judge the volume kxcv wrote, and
+// the partition it did not write stays byte for byte.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "support/address_files.h"
 #include "support/disk_images.h"
@@ -118,6 +122,15 @@ TEST_P(Dumps, ReadAndNeverWritten) {
   EXPECT_EQ(refused.exitCode, 1) << refused.err;
   EXPECT_EQ(ReadBytes(dump), before);
   EXPECT_EQ(ReadBytes(dir / "in.k3"), CsvFile(entries));
+
+  // Cut short, it is refused before the program starts, with one line.
+  WriteBytes(dump, before.substr(0, before.size() / 2));
+  KxcvResult cut = RunKxcv({dir.path(), {"--drive=B=" + dump, "--batch", "/FB:\\KXmadd.DAT", "/TA:\\cut.k3"}, {}, ""});
+  EXPECT_EQ(cut.exitCode, 2) << cut.err;
+  EXPECT_EQ(cut.err.rfind("kxcv: ", 0), 0u) << cut.err;
+  EXPECT_NE(cut.err.find(" dump"), std::string::npos) << cut.err;
+  EXPECT_EQ(std::count(cut.err.begin(), cut.err.end(), '\n'), 1) << cut.err;
+  EXPECT_NE(access((dir / "cut.k3").c_str(), F_OK), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, Dumps,
