@@ -1,8 +1,12 @@
-// The other containers: FDI floppies, a floppy without a BPB, and hard
-// disks (raw, HDI, NHD) with the PC-9801 partition table, each partition
-// a drive of its own as IMAGE#N. mtools and fsck.fat judge the volume kxcv
-// wrote, and the partition it did not write stays byte for byte.
+// The other containers: FDI and NFD floppies, ImageDisk and TeleDisk
+// dumps (read only), a floppy without a BPB, and hard disks (raw, HDI,
+// NHD) with the PC-9801 partition table, each partition a drive of its
+// own as IMAGE#N. mtools and fsck.fat judge the volume kxcv wrote, and
+// the partition it did not write stays byte for byte.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "support/address_files.h"
 #include "support/disk_images.h"
@@ -43,26 +47,98 @@ TEST(DiskImageContainers, AnFdiFloppy) {
   ExpectPieces(dir / "raw", entries);
 }
 
-TEST(DiskImageContainers, AnNfdR0FloppyAndItsWriteProtectFlag) {
+// NFD r0 and r1: written, read back from past the header, and the
+// write-protect flag honoured with the image left as it was.
+struct NfdCase {
+  const char* name;
+  std::string (*wrap)(const std::string& raw, const FloppyGeometry& g, bool writeProtected);
+};
+void PrintTo(const NfdCase& c, std::ostream* os) { *os << c.name; }
+
+class NfdFloppies : public testing::TestWithParam<NfdCase> {};
+
+TEST_P(NfdFloppies, WrittenAndItsWriteProtectFlagHonoured) {
   REQUIRE_CLIENTS();
+  const NfdCase& c = GetParam();
   TempDir dir;
   std::vector<Entry> entries = SampleEntries(321);
   dir.Write("in.k3", CsvFile(entries));
   ASSERT_TRUE(FormatRaw(dir / "raw", TwoHD()));
   std::string raw = ReadBytes(dir / "raw");
-  std::string header = NfdR0Of("", TwoHD(), false);
-  WriteBytes(dir / "b.nfd", NfdR0Of(raw, TwoHD(), false));
+  std::string header = c.wrap("", TwoHD(), false);
+  WriteBytes(dir / "b.nfd", c.wrap(raw, TwoHD(), false));
   KxcvResult r = ToPiecesOn(dir, dir / "b.nfd");
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  WriteBytes(dir / "raw", ReadBytes(dir / "b.nfd").substr(header.size()));
+  std::string after = ReadBytes(dir / "b.nfd");
+  EXPECT_EQ(after.substr(0, header.size()), header);
+  WriteBytes(dir / "raw", after.substr(header.size()));
   ExpectPieces(dir / "raw", entries);
 
-  WriteBytes(dir / "p.nfd", NfdR0Of(raw, TwoHD(), true));
+  WriteBytes(dir / "p.nfd", c.wrap(raw, TwoHD(), true));
   std::string before = ReadBytes(dir / "p.nfd");
   KxcvResult refused = ToPiecesOn(dir, dir / "p.nfd");
   EXPECT_EQ(refused.exitCode, 1) << refused.err;
   EXPECT_EQ(ReadBytes(dir / "p.nfd"), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Containers, NfdFloppies,
+                         testing::Values(NfdCase{"R0", NfdR0Of}, NfdCase{"R1", NfdR1Of}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ImageDisk and TeleDisk dumps of each floppy, read through libdsk: the
+// file converts to A:, and a write into the dump is a write-protected
+// disk's failure with the dump unchanged.
+struct DumpCase {
+  const char* name;
+  std::string (*wrap)(const std::string& raw, const FloppyGeometry& g);
+  size_t floppy;  // in kFloppies
+};
+void PrintTo(const DumpCase& c, std::ostream* os) { *os << c.name; }
+
+bool LibdskThere() { return RunShell("test -e /usr/include/libdsk.h").status == 0; }
+
+class Dumps : public testing::TestWithParam<DumpCase> {};
+
+TEST_P(Dumps, ReadAndNeverWritten) {
+  REQUIRE_CLIENTS();
+  if (!LibdskThere()) GTEST_SKIP() << "libdsk missing (scripts/setup test)";
+  const DumpCase& c = GetParam();
+  const FloppyGeometry& g = kFloppies[c.floppy];
+  TempDir dir;
+  std::vector<Entry> entries = SampleEntries(321);
+  dir.Write("in.dat", DataFile(entries));
+  dir.Write("in.k3", CsvFile(entries));
+  ASSERT_TRUE(FormatRaw(dir / "raw", g));
+  ASSERT_TRUE(PutFile(dir / "raw", dir / "in.dat", "KXMADD.DAT"));
+  std::string dump = dir / "b.dump";
+  WriteBytes(dump, c.wrap(ReadBytes(dir / "raw"), g));
+  std::string before = ReadBytes(dump);
+
+  KxcvResult r = RunKxcv({dir.path(), {"--drive=B=" + dump, "--batch", "/FB:\\KXmadd.DAT", "/TA:\\out.k3"}, {}, ""});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadBytes(dir / "out.k3"), CsvFile(entries));
+
+  KxcvResult refused = ToPiecesOn(dir, dump);
+  EXPECT_EQ(refused.exitCode, 1) << refused.err;
+  EXPECT_EQ(ReadBytes(dump), before);
+  EXPECT_EQ(ReadBytes(dir / "in.k3"), CsvFile(entries));
+
+  // Cut short, it is refused before the program starts, with one line.
+  WriteBytes(dump, before.substr(0, before.size() / 2));
+  KxcvResult cut = RunKxcv({dir.path(), {"--drive=B=" + dump, "--batch", "/FB:\\KXmadd.DAT", "/TA:\\cut.k3"}, {}, ""});
+  EXPECT_EQ(cut.exitCode, 2) << cut.err;
+  EXPECT_EQ(cut.err.rfind("kxcv: ", 0), 0u) << cut.err;
+  EXPECT_NE(cut.err.find(" dump"), std::string::npos) << cut.err;
+  EXPECT_EQ(std::count(cut.err.begin(), cut.err.end(), '\n'), 1) << cut.err;
+  EXPECT_NE(access((dir / "cut.k3").c_str(), F_OK), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, Dumps,
+                         testing::Values(DumpCase{"Imd2HD", ImdOf, 0}, DumpCase{"Imd1440K", ImdOf, 1},
+                                         DumpCase{"Imd720K", ImdOf, 2}, DumpCase{"Imd640K", ImdOf, 3},
+                                         DumpCase{"Td02HD", Td0Of, 0}, DumpCase{"Td01440K", Td0Of, 1},
+                                         DumpCase{"Td0720K", Td0Of, 2}, DumpCase{"Td0640K", Td0Of, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // An old floppy whose first sector holds no BPB: DOS's own layout for the
 // media byte in the FAT. The clients need the BPB, so it is put back

@@ -33,7 +33,8 @@ bool NamesAnImage(const std::string& path) {
   if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
   std::string ext = path.substr(dot + 1);
   for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  for (const char* known : {"d88", "d98", "88d", "hdm", "fdi", "img", "ima", "xdf", "dup", "tfd", "nfd"})
+  for (const char* known :
+       {"d88", "d98", "88d", "hdm", "fdi", "img", "ima", "xdf", "dup", "tfd", "nfd", "imd", "td0"})
     if (ext == known) return true;
   return false;
 }

@@ -188,8 +188,9 @@ Host options:
   --dump-startup                       print the start-up state and exit
   --drive=L=DIR[,floppy|,cdrom]        map drive L: to directory DIR
   --drive=L=IMAGE[#N][,floppy|,fixed]  map drive L: to the FAT volume in a disk
-                                       image (D88, FDI, NFD r0, HDI, NHD or raw;
-                                       #N: its Nth disk or FAT partition)
+                                       image (D88, FDI, NFD, IMD, TD0, HDI,
+                                       NHD or raw; #N: its Nth disk or FAT
+                                       partition)
   --dir=IMAGE[#N][\PATH]               print the image's DOS directory (names,
                                        sizes, dates, free space) and exit
   --memory=KIB                         free conventional memory (512)

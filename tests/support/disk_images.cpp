@@ -224,3 +224,106 @@ std::string NfdR0Of(const std::string& raw, const FloppyGeometry& g, bool writeP
   }
   return header + raw;
 }
+
+std::string NfdR1Of(const std::string& raw, const FloppyGeometry& g, bool writeProtected) {
+  constexpr size_t kTable = 0x120, kTracks = 164, kIds = kTable + kTracks * 4 + 0x10;
+  size_t tracks = static_cast<size_t>(g.cylinders * g.heads), perTrack = static_cast<size_t>(g.sectors);
+  std::string header(kIds + tracks * (16 + perTrack * 16), '\0');
+  header.replace(0, 15, std::string("T98FDDIMAGE.R1\0", 15));
+  Put32(header, 0x110, static_cast<uint32_t>(header.size()));
+  header[0x114] = writeProtected ? 1 : 0;
+  header[0x115] = static_cast<char>(g.heads);
+  int n = g.sectorBytes == 1024 ? 3 : 2;
+  for (size_t t = 0; t < tracks; ++t) {
+    size_t track = kIds + t * (16 + perTrack * 16);
+    Put32(header, kTable + t * 4, static_cast<uint32_t>(track));
+    header[track] = static_cast<char>(perTrack);  // sectors (WORD), no special reads
+    for (size_t s = 0; s < perTrack; ++s) {
+      size_t at = track + 16 + s * 16;
+      header[at] = static_cast<char>(t / static_cast<size_t>(g.heads));
+      header[at + 1] = static_cast<char>(t % static_cast<size_t>(g.heads));
+      header[at + 2] = static_cast<char>(s + 1);
+      header[at + 3] = static_cast<char>(n);
+      header[at + 4] = 1;  // MFM
+    }
+  }
+  return header + raw;
+}
+
+namespace {
+
+// The size code of a sector: 128 << code bytes.
+char SizeCode(int sectorBytes) {
+  char code = 0;
+  while ((128 << code) < sectorBytes) ++code;
+  return code;
+}
+
+bool AllOneByte(const std::string& data) { return data.find_first_not_of(data[0]) == std::string::npos; }
+
+// TeleDisk's CRC: polynomial A097h, from 0, the high bit first.
+uint16_t TeleDiskCrc(const std::string& bytes) {
+  uint16_t crc = 0;
+  for (char c : bytes) {
+    crc ^= static_cast<uint16_t>(static_cast<uint8_t>(c) << 8);
+    for (int i = 0; i < 8; ++i) crc = static_cast<uint16_t>(crc & 0x8000 ? (crc << 1) ^ 0xA097 : crc << 1);
+  }
+  return crc;
+}
+
+}  // namespace
+
+std::string ImdOf(const std::string& raw, const FloppyGeometry& g) {
+  std::string out = "IMD 1.18: 01/01/2027 00:00:00\r\nkxcv test disk\r\n\x1a";
+  size_t at = 0;
+  for (int c = 0; c < g.cylinders; ++c) {
+    for (int h = 0; h < g.heads; ++h) {
+      // Mode 3: 500 kbps MFM (2HD, 1.44 MB); 5: 250 kbps MFM (2DD).
+      out += {g.d88Media == 0x20 ? '\x03' : '\x05', static_cast<char>(c), static_cast<char>(h),
+              static_cast<char>(g.sectors), SizeCode(g.sectorBytes)};
+      for (int s = 1; s <= g.sectors; ++s) out += static_cast<char>(s);
+      for (int s = 0; s < g.sectors; ++s, at += static_cast<size_t>(g.sectorBytes)) {
+        std::string data = raw.substr(at, static_cast<size_t>(g.sectorBytes));
+        // 02h: a sector of one byte repeated, that byte; 01h: the data.
+        out += AllOneByte(data) ? std::string{'\x02', data[0]} : '\x01' + data;
+      }
+    }
+  }
+  return out;
+}
+
+std::string Td0Of(const std::string& raw, const FloppyGeometry& g) {
+  // "TD" (no advanced compression), volume 0, check 0, version 2.1, the
+  // data rate (2: 500 kbps, 0: 250 kbps), drive type, stepping with bit 7
+  // for a comment, DOS allocation off, sides; its CRC.
+  bool hd = g.d88Media == 0x20;
+  std::string header{'T', 'D', '\0', '\0', '\x15', hd ? '\x02' : '\x00', hd ? '\x02' : '\x03', '\x80', '\0',
+                     static_cast<char>(g.heads)};
+  uint16_t crc = TeleDiskCrc(header);
+  header += {static_cast<char>(crc), static_cast<char>(crc >> 8)};
+  // The comment: its CRC over the rest, its length, the date (years from
+  // 1900, month from 0, day, hour, minute, second), the text.
+  std::string text = std::string("kxcv test disk") + '\0';
+  std::string comment{static_cast<char>(text.size()), static_cast<char>(text.size() >> 8), 127, 0, 1, 0, 0, 0};
+  comment += text;
+  crc = TeleDiskCrc(comment);
+  std::string out = header + std::string{static_cast<char>(crc), static_cast<char>(crc >> 8)} + comment;
+  size_t at = 0;
+  for (int c = 0; c < g.cylinders; ++c) {
+    for (int h = 0; h < g.heads; ++h) {
+      std::string track{static_cast<char>(g.sectors), static_cast<char>(c), static_cast<char>(h)};
+      out += track + static_cast<char>(TeleDiskCrc(track));
+      for (int s = 1; s <= g.sectors; ++s, at += static_cast<size_t>(g.sectorBytes)) {
+        std::string data = raw.substr(at, static_cast<size_t>(g.sectorBytes));
+        // C, H, R, N, flags, the data's CRC; the block's length (with its
+        // encoding byte), the encoding (0: as it is), the data.
+        out += {static_cast<char>(c), static_cast<char>(h), static_cast<char>(s), SizeCode(g.sectorBytes), '\0',
+                static_cast<char>(TeleDiskCrc(data))};
+        std::string block(2, '\0');
+        Put16(block, 0, static_cast<uint32_t>(data.size() + 1));
+        out += block + '\0' + data;
+      }
+    }
+  }
+  return out + '\xff';  // the end: a track of FFh sectors
+}

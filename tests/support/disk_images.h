@@ -44,6 +44,16 @@ std::string FdiOf(const std::string& raw, int cylinders, int heads, int sectors,
 
 // A raw floppy image of `g` as an NFD r0 (T98-Next) image.
 std::string NfdR0Of(const std::string& raw, const FloppyGeometry& g, bool writeProtected);
+// The same as NFD r1: a table of where each track's IDs lie, each track's
+// sector count and IDs, the data after the whole header.
+std::string NfdR1Of(const std::string& raw, const FloppyGeometry& g, bool writeProtected);
+
+// A raw floppy image of `g` as an ImageDisk dump (header, then each
+// track's mode, C, H, sectors, size code, sector map and sector records)
+// and as an uncompressed TeleDisk dump (header, comment, tracks of
+// sector headers and data blocks).
+std::string ImdOf(const std::string& raw, const FloppyGeometry& g);
+std::string Td0Of(const std::string& raw, const FloppyGeometry& g);
 
 // A PC-9801 hard disk of 512-byte sectors, 8 heads and 17 sectors a track:
 // the IPL sector, the partition table in sector 1, each partition from a

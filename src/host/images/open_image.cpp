@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "host/images/d88_image.h"
+#include "host/images/dsk_image.h"
 #include "host/images/image_file.h"
 #include "host/images/image_sectors.h"
 
@@ -48,7 +49,7 @@ std::unique_ptr<OpenedImage> Mount(std::unique_ptr<msdos::SectorDevice> device, 
   std::string why;
   std::unique_ptr<msdos::FatVolume> volume = msdos::FatVolume::Mount(std::move(device), why);
   if (!volume) {
-    error = "a " + form + " with no FAT volume kxcv reads: " + why;
+    error = Article(form.c_str()) + form + " with no FAT volume kxcv reads: " + why;
     return nullptr;
   }
   auto opened = std::make_unique<OpenedImage>();
@@ -162,21 +163,57 @@ std::unique_ptr<OpenedImage> TryNhd(std::shared_ptr<ImageFile> file, int number,
   return MountHardDisk(file, header, data, bps, heads, spt, number, "NHD image", error);
 }
 
-// NFD r0 (T98-Next): "T98FDDIMAGE.R0", a comment of 256 bytes, the
-// header's size (DWORD at 110h), the write-protect flag and the heads,
-// then the IDs of 163 tracks of 26 sectors, 16 bytes each (C, H, R, N,
-// ...; C FFh: no sector); the data of the sectors there follows the header
-// in that order.
-std::unique_ptr<OpenedImage> TryNfdR0(std::shared_ptr<ImageFile> file, int number, bool& matched,
+// An NFD's sectors as they follow its header: (track, C H R N) and where
+// the data lies. Sectors of the first one's size and R from 1 make the
+// volume, track by track.
+struct NfdSector {
+  uint32_t track;
+  uint8_t r, n;
+  uint64_t at;
+};
+
+std::unique_ptr<OpenedImage> MountNfd(std::shared_ptr<ImageFile> file, const std::vector<NfdSector>& sectors,
+                                      uint64_t end, bool writeProtected, const std::string& form,
                                       std::string& error) {
-  constexpr size_t kIds = 0x120, kTracks = 163, kSectors = 26;
-  std::vector<uint8_t> h(kIds + kTracks * kSectors * 16);
+  if (sectors.empty() || end > file->Size()) {
+    error = sectors.empty() ? "an " + form + " of no sectors" : "an " + form + " shorter than its sectors";
+    return nullptr;
+  }
+  uint32_t sectorBytes = 128u << (sectors.front().n & 7), perTrack = 0, tracks = 0;
+  for (const NfdSector& s : sectors) {
+    if ((128u << (s.n & 7)) != sectorBytes || s.r < 1) continue;
+    perTrack = std::max<uint32_t>(perTrack, s.r);
+    tracks = std::max(tracks, s.track + 1);
+  }
+  std::vector<uint64_t> offsets(size_t{tracks} * perTrack, UINT64_MAX);
+  for (const NfdSector& s : sectors)
+    if ((128u << (s.n & 7)) == sectorBytes && s.r >= 1) offsets[s.track * perTrack + s.r - 1] = s.at;
+  auto device = std::make_unique<ImageSectors>(file, sectorBytes, std::move(offsets), writeProtected);
+  return Mount(std::move(device), form, true, error);
+}
+
+// NFD (T98-Next): "T98FDDIMAGE.Rn", a comment of 256 bytes, the header's
+// size (DWORD at 110h), the write-protect flag and the heads, then for r0
+// the IDs of 163 tracks of 26 sectors, 16 bytes each (C, H, R, N, ...; C
+// FFh: no sector), the data in that order after the header. r1 has
+// instead 164 DWORDs at 120h, where each track's IDs lie (0: none): a
+// sector count and a count of special reads (WORDs, 16 bytes in all),
+// then the sectors' IDs of 16 bytes (C, H, R, N, ..., the retries at +10);
+// the data follows the header track by track.
+std::unique_ptr<OpenedImage> TryNfd(std::shared_ptr<ImageFile> file, int number, bool& matched,
+                                    std::string& error) {
+  uint8_t id[16];
   matched = false;
-  if (file->Size() < h.size() || file->Read(0, h.data(), 16) != 0 || std::memcmp(h.data(), "T98FDDIMAGE.R0\0", 15) != 0)
+  if (file->Size() < 0x120 || file->Read(0, id, 16) != 0 || std::memcmp(id, "T98FDDIMAGE.R", 13) != 0 ||
+      (id[13] != '0' && id[13] != '1') || id[14] != 0)
     return nullptr;
   matched = true;
-  if (file->Read(0, h.data(), h.size()) != 0) {
-    error = "an NFD r0 image whose header cannot be read";
+  bool r1 = id[13] == '1';
+  std::string form = r1 ? "NFD r1 image" : "NFD r0 image";
+  size_t headerBytes = r1 ? 0x120 + 164 * 4 : 0x120 + 163 * 26 * 16;
+  std::vector<uint8_t> h(headerBytes);
+  if (file->Size() < h.size() || file->Read(0, h.data(), h.size()) != 0) {
+    error = "an " + form + " whose header cannot be read";
     return nullptr;
   }
   if (number != 1) {
@@ -184,30 +221,48 @@ std::unique_ptr<OpenedImage> TryNfdR0(std::shared_ptr<ImageFile> file, int numbe
     return nullptr;
   }
   uint64_t at = Le32(&h[0x110]);
-  uint32_t sectorBytes = 0, perTrack = 0;
-  std::vector<std::pair<uint32_t, uint64_t>> found;  // logical sector (track, R) and data offset
-  for (size_t t = 0; t < kTracks; ++t) {
-    for (size_t s = 0; s < kSectors; ++s) {
-      const uint8_t* id = &h[kIds + (t * kSectors + s) * 16];
-      if (id[0] == 0xFF) continue;
-      uint32_t bytes = 128u << (id[3] & 7);
-      if (sectorBytes == 0) sectorBytes = bytes;
-      if (bytes == sectorBytes && id[2] >= 1) {
-        found.emplace_back(static_cast<uint32_t>(t) << 8 | id[2], at);
-        perTrack = std::max<uint32_t>(perTrack, id[2]);
+  std::vector<NfdSector> sectors;
+  if (!r1) {
+    for (uint32_t t = 0; t < 163; ++t) {
+      for (size_t s = 0; s < 26; ++s) {
+        const uint8_t* p = &h[0x120 + (t * 26 + s) * 16];
+        if (p[0] == 0xFF) continue;
+        sectors.push_back({t, p[2], p[3], at});
+        at += 128u << (p[3] & 7);
       }
-      at += bytes;
+    }
+    return MountNfd(file, sectors, at, h[0x114] != 0, form, error);
+  }
+  for (uint32_t t = 0; t < 164; ++t) {
+    uint64_t track = Le32(&h[0x120 + t * 4]);
+    if (track == 0) continue;
+    uint8_t head[16];
+    if (track + 16 > file->Size() || file->Read(track, head, 16) != 0) {
+      error = "an NFD r1 image whose track " + std::to_string(t) + " lies past its end";
+      return nullptr;
+    }
+    uint32_t count = Le16(head), diag = Le16(head + 2);
+    std::vector<uint8_t> ids(size_t{count} * 16);
+    if (track + 16 + ids.size() > file->Size() || (count > 0 && file->Read(track + 16, ids.data(), ids.size()) != 0)) {
+      error = "an NFD r1 image whose track " + std::to_string(t) + " lies past its end";
+      return nullptr;
+    }
+    // Special reads and retried sectors put more data among the sectors';
+    // a floppy of DOS files has neither.
+    bool retried = false;
+    for (uint32_t s = 0; s < count; ++s) retried = retried || ids[s * 16 + 10] != 0;
+    if (diag != 0 || retried) {
+      error = "an NFD r1 image of copy-protected tracks (special reads or retries on track " + std::to_string(t) +
+              ")";
+      return nullptr;
+    }
+    for (uint32_t s = 0; s < count; ++s) {
+      const uint8_t* p = &ids[s * 16];
+      sectors.push_back({t, p[2], p[3], at});
+      at += 128u << (p[3] & 7);
     }
   }
-  if (sectorBytes == 0 || at > file->Size()) {
-    error = sectorBytes == 0 ? "an NFD r0 image of no sectors" : "an NFD r0 image shorter than its sectors";
-    return nullptr;
-  }
-  uint32_t tracks = (found.back().first >> 8) + 1;
-  std::vector<uint64_t> offsets(size_t{tracks} * perTrack, UINT64_MAX);
-  for (const auto& [where, offset] : found) offsets[(where >> 8) * perTrack + (where & 0xFF) - 1] = offset;
-  auto device = std::make_unique<ImageSectors>(file, sectorBytes, std::move(offsets), h[0x114] != 0);
-  return Mount(std::move(device), "NFD r0 image", true, error);
+  return MountNfd(file, sectors, at, h[0x114] != 0, form, error);
 }
 
 }  // namespace
@@ -254,9 +309,19 @@ std::unique_ptr<OpenedImage> OpenDiskImage(const std::string& path, int number, 
     return Mount(std::move(device), "D88 image" + (disks.size() > 1 ? " (disk " + std::to_string(number) + ")" : ""),
                  true, error);
   }
+  if (DumpKind(*file) != nullptr) {
+    if (number != 1) {
+      error = std::string(Article(DumpKind(*file))) + DumpKind(*file) + ", which holds one disk only";
+      return nullptr;
+    }
+    std::string form;
+    std::unique_ptr<msdos::SectorDevice> device = OpenDump(file, form, error);
+    if (!device) return nullptr;
+    return Mount(std::move(device), form, true, error);
+  }
   bool matched = false;
   if (std::unique_ptr<OpenedImage> nhd = TryNhd(file, number, matched, error); nhd || matched) return nhd;
-  if (std::unique_ptr<OpenedImage> nfd = TryNfdR0(file, number, matched, error); nfd || matched) return nfd;
+  if (std::unique_ptr<OpenedImage> nfd = TryNfd(file, number, matched, error); nfd || matched) return nfd;
   if (std::unique_ptr<OpenedImage> anex = TryAnex(file, number, matched, error); anex || matched) return anex;
   for (const RawFloppy& raw : kRawFloppies) {
     if (file->Size() != raw.bytes) continue;
@@ -271,7 +336,8 @@ std::unique_ptr<OpenedImage> OpenDiskImage(const std::string& path, int number, 
     return MountHardDisk(file, 0, file->Size(), 512, 0, 0, number,
                          "raw hard-disk image (" + WithThousands(file->Size()) + " bytes)", error);
   error = "a file of " + WithThousands(file->Size()) +
-          " bytes with no D88, FDI, HDI or NHD header, nor the size of a raw floppy or hard-disk image";
+          " bytes with no D88, FDI, HDI, NHD, NFD, ImageDisk or TeleDisk header, nor the size of a raw floppy or "
+          "hard-disk image";
   return nullptr;
 }
 

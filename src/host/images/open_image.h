@@ -1,7 +1,8 @@
 // A disk image named on the command line, as a FAT volume: its container
-// recognised by its content (a D88, NHD, NFD r0, FDI or HDI header;
-// otherwise a raw floppy by its size, or a raw hard disk), the disk or
-// partition `IMAGE#N` names (the first by default).
+// recognised by its content (a D88, NHD, NFD r0 or r1, FDI or HDI header,
+// an ImageDisk or TeleDisk dump; otherwise a raw floppy by its size, or a
+// raw hard disk), the disk or partition `IMAGE#N` names (the first by
+// default).
 #pragma once
 
 #include <memory>
