@@ -154,7 +154,8 @@ class Conversion(PageTest):
         self.page.js("document.getElementById('again').click()")
         self.page.wait_for_key_wait(waits)
         self.page.keys("M x y y")
-        self.assertEqual(self.page.wait_for_exit(), 255)
+        self.page.browser.wait_for("kxcvTest.exits.length > 1", 120, "the second run's end")
+        self.assertEqual(self.page.js("kxcvTest.exits"), [255, 255])
         self.assertEqual(self.page.drive_files(), files_of(expected))
 
     def test_start_again_keeps_the_direction_of_a_csv_given_alone(self):
@@ -494,7 +495,9 @@ class Focus(PageTest):
             self.page.browser.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads,
                                    eventsEnabled=True)
             self.page.click("#files a[download='KXmadd.K3']")
-            self.page.browser.wait_event("Browser.downloadProgress")
+            # Until it has completed: the browser writes into the folder till then.
+            while self.page.browser.wait_event("Browser.downloadProgress")["state"] == "inProgress":
+                pass
         self.assertEqual(self.page.js("document.activeElement.getAttribute('download')"), "KXmadd.K3")
         # A text field of the page keeps its keys: an n there would answer
         # no to the question.
