@@ -31,6 +31,87 @@
   let started = false;
   let run = null;                   // this run's kxcv: lines and written files
 
+  // ---- Disk images ----
+  // A PC-9801 disk image the user gives is a drive of its own: a floppy's
+  // is B:, a hard disk's the next fixed drive. It lies in /images, out of
+  // drive A:, and is mapped by the command line, so it is taken at a start
+  // only; what the program wrote into it is offered once the program has
+  // ended, when its journal has been committed and removed.
+  const images = new Map();         // name -> 'floppy' or 'fixed'
+  let imageSeen = new Map();        // name -> its bytes as the run was given them
+
+  const le32 = (b, at) => (b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24) >>> 0;
+  const startsWith = (b, text) => [...text].every((c, i) => b[i] === c.charCodeAt(0));
+  const RAW_FLOPPIES = [1261568, 1474560, 737280, 655360];
+
+  // Known by its content as the program knows it: a D88, NFD or NHD
+  // header, an FDI or HDI header that matches the size, a raw floppy's
+  // size; a raw hard disk only with an image's extension as well.
+  function imageKind(name, b) {
+    if (b.length >= 0x2B0) {
+      const size = le32(b, 0x1C), first = le32(b, 0x20);
+      if ([0x00, 0x10, 0x20, 0x30, 0x40].includes(b[0x1B]) && (b[0x1A] === 0x00 || b[0x1A] === 0x10) &&
+          size >= 0x2A0 && size <= b.length && (first === 0 || first === 0x2A0 || first === 0x2B0)) return 'floppy';
+    }
+    if (startsWith(b, 'T98FDDIMAGE.R0\0')) return 'floppy';
+    if (startsWith(b, 'T98HDDIMAGE.R0\0')) return 'fixed';
+    if (b.length >= 32 && le32(b, 0) === 0) {
+      const header = le32(b, 8), data = le32(b, 12), bps = le32(b, 16);
+      const spt = le32(b, 20), heads = le32(b, 24), cyl = le32(b, 28);
+      if (header >= 32 && header + data === b.length && [256, 512, 1024, 2048].includes(bps) &&
+          bps * spt * heads * cyl === data) return heads <= 2 && cyl <= 85 ? 'floppy' : 'fixed';
+    }
+    if (RAW_FLOPPIES.includes(b.length)) return 'floppy';
+    if (/\.(hdd|thd|hdi|nhd|img)$/i.test(name) && b.length % 512 === 0 && b.length >= 4 * 1024 * 1024) return 'fixed';
+    return null;
+  }
+
+  // The image drives: the first floppy image is B:, the others and the
+  // hard disks take C: on, in the order of their names.
+  function imageDrives() {
+    const names = [...images.keys()].sort();
+    const floppies = names.filter((n) => images.get(n) === 'floppy');
+    const order = floppies.slice(0, 1).concat(names.filter((n) => n !== floppies[0]));
+    let letter = 'C'.charCodeAt(0);
+    return order.map((n) => {
+      const kind = images.get(n);
+      return { letter: n === floppies[0] ? 'B' : String.fromCharCode(letter++), name: n, kind };
+    });
+  }
+
+  function imageArguments() {
+    return imageDrives().map((d) => '--drive=' + d.letter + '=/images/' + d.name + ',' + d.kind);
+  }
+
+  function putImages() {
+    try { kx.FS.mkdir('/images'); } catch (e) { /* there already */ }
+    imageSeen = new Map();
+    for (const name of images.keys()) {
+      kx.FS.writeFile('/images/' + name, drive.get(name));
+      imageSeen.set(name, drive.get(name));
+    }
+  }
+
+  // After the run: an image the program changed, read back whole.
+  function scanImages(thisRun) {
+    const changed = [];
+    for (const [name, given] of imageSeen) {
+      let now;
+      try { now = kx.FS.readFile('/images/' + name); } catch (e) { continue; }
+      if (now.length === given.length && now.every((byte, i) => byte === given[i])) continue;
+      if (drive.get(name) !== given) continue;  // given again by the user meanwhile
+      drive.set(name, now);
+      written.add(name);
+      thisRun.written.add(name);
+      changed.push(name);
+    }
+    imageSeen = new Map();
+    if (changed.length) {
+      writeBack(changed, []);
+      showFiles();
+    }
+  }
+
   function signature(st) { return st.ino + ':' + st.size + ':' + st.mtime.getTime(); }
 
   function listA() {
@@ -228,6 +309,13 @@
     for (const [name, bytes] of read) {
       drive.set(name, bytes);
       written.delete(name);
+      const kind = imageKind(name, bytes);
+      if (kind) {
+        images.set(name, kind);
+        if (test.running) report('kxcv: the disk image ' + name + ' becomes a drive when kxcv starts again');
+        continue;
+      }
+      images.delete(name);
       if (kx && test.running) putIntoA(name, bytes);
     }
     if (folder) writeBack(read.map(([name]) => name), []);
@@ -250,9 +338,13 @@
     folder = dir;
     drive.clear();
     written.clear();
+    images.clear();
     for await (const [name, handle] of dir.entries()) {
       if (handle.kind !== 'file') continue;
-      drive.set(name, new Uint8Array(await (await handle.getFile()).arrayBuffer()));
+      const bytes = new Uint8Array(await (await handle.getFile()).arrayBuffer());
+      drive.set(name, bytes);
+      const kind = imageKind(name, bytes);
+      if (kind) images.set(name, kind);
     }
     $('drive-kind').textContent = 'Drive A: is the folder "' + dir.name + '": kxcv writes its files there.';
     showFiles();
@@ -320,8 +412,9 @@
     lastArguments = args;
     statusLine.textContent = (args.length ? 'CSV to address data (KXmadd.K3 to KXmadd.DAT)'
                                           : 'Address data to CSV (KXmadd.DAT to KXmadd.K3)') +
-      ': RETURN and y convert, y again ends. Drive A: holds your ' + drive.size +
-      ' file' + (drive.size === 1 ? '' : 's') + '.';
+      ': RETURN and y convert, y again ends. Drive A: holds your ' + (drive.size - images.size) +
+      ' file' + (drive.size - images.size === 1 ? '' : 's') + '.' +
+      imageDrives().map((d) => ' ' + d.letter + ': is ' + d.name + '.').join('');
     run = { lines: [], written: new Set() };
     const thisRun = run;
     let module;
@@ -341,6 +434,7 @@
         onBuzzer: buzzer,
         onExit(code) {
           scanDrive();
+          scanImages(thisRun);
           test.running = false;
           test.exits.push(code);
           buzzer(false);
@@ -365,10 +459,11 @@
     }
     kx = test.module = module;
     seen = new Map();
-    for (const [name, bytes] of drive) putIntoA(name, bytes);
+    for (const [name, bytes] of drive) if (!images.has(name)) putIntoA(name, bytes);
+    putImages();
     test.running = true;
     focusField();
-    kx.callMain(args);
+    kx.callMain(imageArguments().concat(args));
   }
 
   // The end, in words: which files this run wrote, or that it wrote

@@ -154,7 +154,8 @@ class Conversion(PageTest):
         self.page.js("document.getElementById('again').click()")
         self.page.wait_for_key_wait(waits)
         self.page.keys("M x y y")
-        self.assertEqual(self.page.wait_for_exit(), 255)
+        self.page.browser.wait_for("kxcvTest.exits.length > 1", 120, "the second run's end")
+        self.assertEqual(self.page.js("kxcvTest.exits"), [255, 255])
         self.assertEqual(self.page.drive_files(), files_of(expected))
 
     def test_start_again_keeps_the_direction_of_a_csv_given_alone(self):
@@ -552,6 +553,68 @@ class Directions(PageTest):
                 self.assertEqual(self.page.wait_for_exit(), 255)
                 self.assertEqual(self.page.written_names(), made)
                 self.assertEqual(self.page.drive_files(), files_of(expected))
+
+
+class DiskImage(PageTest):
+    """A D88 floppy dropped alone is drive B:: its address data converted
+    to A:\\KXmadd.K3 through the file dialog, then back into the image,
+    which is downloaded and read by mtools, as the native --batch does on
+    the same image."""
+    WORDS = ("A PC-9801 disk image dropped or chosen (D88, FDI, NFD, HDI, NHD or a raw image, told by its "
+             "content as `--drive` tells it) is a drive of its own: a floppy's is B:, a hard disk's C:, reached "
+             "in the file-name dialog by Tab and →. Once kxcv has ended, an image it wrote into is marked "
+             "\"(written)\" in the list, to download whole")
+    TO_CSV = "TAB RIGHT RETURN RETURN RETURN RETURN y y"  # B:\KXmadd.DAT to A:\KXmadd.K3
+    TO_DATA = "ESC M F RETURN TAB RIGHT RETURN RETURN y RETURN y y"  # A:\KXmadd.K3 to B:\KXmadd.DAT
+
+    def image_files(self, d88):
+        """The files of a D88's volume by mtools, after fsck.fat found it clean."""
+        import d88_image
+        raw = os.path.join(self.temp, "read-%d.raw" % len(os.listdir(self.temp)))
+        with open(raw, "wb") as f:
+            f.write(d88_image.raw_of_d88(d88))
+        self.assertEqual(d88_image.fsck_problems(raw), "")
+        return d88_image.files_in(raw)
+
+    def test_a_dropped_d88_is_drive_b_both_ways(self):
+        if shutil.which("mformat") is None or shutil.which("fsck.fat") is None:
+            self.skipTest("mtools or dosfstools missing")
+        import d88_image
+        self.assertIn(self.WORDS, readme_section())
+        _, pieces = address_book()
+        raw = os.path.join(self.temp, "given.raw")
+        d88_image.format_raw(raw, pieces)
+        d88 = d88_image.d88_of_raw(read(raw))
+        name = "addresses.d88"
+        drive = "--drive=B=%s,floppy" % name
+
+        expected = self.folder("native", {name: d88})
+        self.assertEqual(native(expected, drive, "/FB:\\KXmadd.DAT", "/TA:\\KXmadd.K3").returncode, 0)
+        csv = read(os.path.join(expected, "KXmadd.K3"))
+        self.assertEqual(native(expected, drive, "/M0", "/FA:\\KXmadd.K3", "/TB:\\KXmadd.DAT").returncode, 0)
+        want = self.image_files(read(os.path.join(expected, name)))
+        self.assertNotEqual(want, self.image_files(d88))
+
+        self.page.drop(self.given(self.folder("user", {name: d88})))
+        self.page.wait_for_key_wait()
+        self.page.step(self.TO_CSV.rsplit(" ", 1)[0])
+        self.page.keys("y")
+        self.assertEqual(self.page.wait_for_exit(), 255)
+        # Read only: the image is not marked, and stays as it was given.
+        self.assertEqual(self.page.written_names(), {"KXmadd.K3"})
+        first = self.page.drive_files()
+        self.assertEqual(first["KXmadd.K3"], csv)
+        self.assertEqual(first[name], d88)
+
+        waits = self.page.waits()
+        self.page.js("document.getElementById('again').click()")
+        self.page.wait_for_key_wait(waits)
+        self.page.step(self.TO_DATA.rsplit(" ", 1)[0])
+        self.page.keys("y")
+        self.page.browser.wait_for("kxcvTest.exits.length > 1", 120, "the second run's end")
+        self.assertEqual(self.page.js("kxcvTest.exits"), [255, 255])
+        self.assertIn(name, self.page.written_names())
+        self.assertEqual(self.image_files(self.page.drive_files()[name]), want)
 
 
 class Ending(PageTest):
