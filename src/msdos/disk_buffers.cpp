@@ -16,8 +16,9 @@ namespace {
 // A commit changes one or two directories: a short list serves.
 std::vector<std::string> changed;
 
-// 0, or the host's error.
-int SyncDirectory(const std::string& dir) {
+}  // namespace
+
+int SyncHostDirectory(const std::string& dir) {
 #if defined(__EMSCRIPTEN__)
   (void)dir;  // the page's files live in memory: nothing to put on a disk
   return 0;
@@ -37,8 +38,6 @@ int SyncDirectory(const std::string& dir) {
 #endif
 }
 
-}  // namespace
-
 void NoteDirectoryChanged(const std::string& hostPath) {
   size_t slash = hostPath.rfind('/');
   std::string dir = slash == 0 ? "/" : hostPath.substr(0, slash);
@@ -48,7 +47,7 @@ void NoteDirectoryChanged(const std::string& hostPath) {
 bool ResetDisk() {
   bool ok = CommitVolumes();
   for (const std::string& dir : changed) {
-    int error = SyncDirectory(dir);
+    int error = SyncHostDirectory(dir);
     if (error == 0) continue;
     RecordDirectoryFailure("syncing", dir, error);
     ok = false;

@@ -13,6 +13,9 @@ void NoteDirectoryChanged(const std::string& hostPath);
 // Syncs every directory changed since the last reset; false when any
 // sync failed (kept in the failure record). Forgets them either way.
 bool ResetDisk();
+// Syncs one host directory, the names in it put on the disk: 0, or the
+// host's error (a file system that cannot sync a directory counts as done).
+int SyncHostDirectory(const std::string& dir);
 // Forgets them without syncing (a new program run).
 void ForgetChangedDirectories();
 

@@ -2,15 +2,18 @@
 
 #include <algorithm>
 
+#include "msdos/little_endian.h"
+
 namespace host {
 namespace {
+
+using msdos::Le16;
+using msdos::Le32;
 
 constexpr uint32_t kHeaderBytes = 0x2B0;
 constexpr int kTracks = 164;
 constexpr uint64_t kAbsent = UINT64_MAX;
 
-uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 bool HeaderAt(const ImageFile& file, uint64_t start, uint8_t* header) {
   if (start + kHeaderBytes > file.Size() || file.Read(start, header, kHeaderBytes) != 0) return false;

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "msdos/disk_buffers.h"
+
 namespace host {
 namespace {
 
@@ -64,17 +66,7 @@ int Sync(int fd) {
 // The directory holding `path`, synced: the journal's name is on the disk.
 int SyncDirectoryOf(const std::string& path) {
   size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int error = 0;
-  while (fsync(fd) != 0) {
-    if (errno == EINTR) continue;
-    if (errno != EINVAL) error = errno;
-    break;
-  }
-  close(fd);
-  return error;
+  return msdos::SyncHostDirectory(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
 }
 
 // The writes a whole, valid journal holds, each with what it replaced;

@@ -10,9 +10,13 @@
 #include "host/images/dsk_image.h"
 #include "host/images/image_file.h"
 #include "host/images/image_sectors.h"
+#include "msdos/little_endian.h"
 
 namespace host {
 namespace {
+
+using msdos::Le16;
+using msdos::Le32;
 
 bool IsRegularFile(const std::string& path) {
   struct stat st;
@@ -32,17 +36,6 @@ constexpr std::array<RawFloppy, 4> kRawFloppies{{
     {655360, 512, "raw 2DD image of 640 KB (655,360 bytes)"},
 }};
 
-std::string WithThousands(uint64_t n) {
-  std::string digits = std::to_string(n), out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
-
-uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 std::unique_ptr<OpenedImage> Mount(std::unique_ptr<msdos::SectorDevice> device, std::string form, bool floppy,
                                    std::string& error) {
@@ -339,6 +332,15 @@ std::unique_ptr<OpenedImage> OpenDiskImage(const std::string& path, int number, 
           " bytes with no D88, FDI, HDI, NHD, NFD, ImageDisk or TeleDisk header, nor the size of a raw floppy or "
           "hard-disk image";
   return nullptr;
+}
+
+std::string WithThousands(uint64_t n) {
+  std::string digits = std::to_string(n), out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
 }
 
 }  // namespace host

@@ -25,5 +25,7 @@ void SplitImageName(const std::string& spec, std::string& path, int& number);
 bool IsImagePath(const std::string& spec);
 // The volume, or nullptr with `error` naming what was found.
 std::unique_ptr<OpenedImage> OpenDiskImage(const std::string& path, int number, std::string& error);
+// A byte count as the messages and listings write it: 1,261,568.
+std::string WithThousands(uint64_t n);
 
 }  // namespace host
