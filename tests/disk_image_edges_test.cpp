@@ -61,7 +61,7 @@ struct Fixture {
   }
   // Fills the disk with one file up to `leave` bytes of free space.
   void Fill(long leave) {
-    Shell free = RunShell("mdir -i " + Q(image) + " :: | grep 'bytes free' | tr -dc 0-9");
+    CommandResult free = RunShell("mdir -i " + Q(image) + " :: | grep 'bytes free' | tr -dc 0-9");
     long bytes = std::stol(free.out) - leave;
     dir.Write("big", std::string(static_cast<size_t>(bytes), 'x'));
     EXPECT_TRUE(PutFile(image, dir / "big", "BIG"));
@@ -183,7 +183,7 @@ TEST(DiskImageEdges, AKanjiNameWithLeadByteE5IsStoredAs05h) {
   EXPECT_EQ(FsckProblems(f.image), "");
   // mtools in code page 932 sees the kanji, and so does kxcv.
   f.dir.Write("mtoolsrc", "default_codepage=932\n");
-  Shell listing = RunShell("MTOOLSRC=" + Q(f.dir / "mtoolsrc") + " mdir -b -i " + Q(f.image) + " ::");
+  CommandResult listing = RunShell("MTOOLSRC=" + Q(f.dir / "mtoolsrc") + " mdir -b -i " + Q(f.image) + " ::");
   EXPECT_NE(listing.out.find("乕.DAT"), std::string::npos) << listing.out;
   KxcvResult back = RunOn(f.dir, f.image, {"/FB:\\乕.DAT", "/TA:\\back.k3"});
   EXPECT_EQ(back.exitCode, 0) << back.err;

@@ -126,7 +126,7 @@ TEST(DiskImageListing, DirNamesWhatMtoolsSees) {
     }
     return text;
   };
-  Shell free = RunShell("mdir -i '" + image + "' :: | grep 'bytes free' | tr -dc 0-9");
+  CommandResult free = RunShell("mdir -i '" + image + "' :: | grep 'bytes free' | tr -dc 0-9");
   EXPECT_NE(root.out.find(" " + thousands(free.out) + " bytes free"), std::string::npos) << root.out << free.out;
 
   KxcvResult sub = RunKxcv({dir.path(), {"--dir=" + image + "\\SUB"}, {}, ""});

@@ -14,29 +14,16 @@
 #include <vector>
 
 #include "support/kxcv_run.h"
+#include "support/shell_command.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 const std::string kManPage = KXCV_SOURCE_ROOT "/man/kxcv.1";
 
-struct Command {
-  int status = -1;
-  std::string out;
-};
+using Command = CommandResult;
 
-// Runs a shell command line; its standard output, and its exit status.
-Command Shell(const std::string& line) {
-  Command c;
-  FILE* pipe = popen(line.c_str(), "r");
-  if (!pipe) return c;
-  char buf[4096];
-  size_t got;
-  while ((got = fread(buf, 1, sizeof buf, pipe)) > 0) c.out.append(buf, got);
-  int status = pclose(pipe);
-  c.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return c;
-}
+Command Shell(const std::string& line) { return RunCommandLine(line); }
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 

@@ -35,18 +35,7 @@ uint32_t Get32(const std::string& s, size_t at) {
 
 }  // namespace
 
-Shell RunShell(const std::string& command) {
-  std::string full = "MTOOLS_SKIP_CHECK=1 " + command;
-  Shell result{-1, ""};
-  FILE* p = popen(full.c_str(), "r");
-  if (!p) return result;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) result.out.append(buffer, n);
-  int status = pclose(p);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+CommandResult RunShell(const std::string& command) { return RunCommandLine("MTOOLS_SKIP_CHECK=1 " + command); }
 
 bool FormatRaw(const std::string& path, const FloppyGeometry& g) {
   std::ostringstream command;
@@ -61,7 +50,7 @@ bool PutFile(const std::string& image, const std::string& hostFile, const std::s
 }
 
 std::string GetFile(const std::string& image, const std::string& dosName, bool* found) {
-  Shell s = RunShell("mcopy -n -i " + Quote(image) + " " + Quote("::" + dosName) + " - 2>/dev/null");
+  CommandResult s = RunShell("mcopy -n -i " + Quote(image) + " " + Quote("::" + dosName) + " - 2>/dev/null");
   if (found) *found = s.status == 0;
   return s.status == 0 ? s.out : "";
 }
@@ -71,7 +60,7 @@ std::string ListFiles(const std::string& image, const std::string& dir) {
 }
 
 std::string FsckProblems(const std::string& image) {
-  Shell s = RunShell("fsck.fat -n " + Quote(image) + " 2>&1");
+  CommandResult s = RunShell("fsck.fat -n " + Quote(image) + " 2>&1");
   return s.status == 0 ? "" : s.out.empty() ? "fsck.fat failed" : s.out;
 }
 

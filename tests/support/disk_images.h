@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/shell_command.h"
+
 struct FloppyGeometry {
   const char* name;
   int cylinders, heads, sectors, sectorBytes;
@@ -17,12 +19,8 @@ struct FloppyGeometry {
 // 2HD of 1024-byte sectors (1,261,568 bytes), 1.44 MB, 2DD of 720 KB and 640 KB.
 extern const std::vector<FloppyGeometry> kFloppies;
 
-// A shell's exit status and its standard output.
-struct Shell {
-  int status;
-  std::string out;
-};
-Shell RunShell(const std::string& command);
+// A shell line run with mtools' geometry check off: its exit status and output.
+CommandResult RunShell(const std::string& command);
 
 // Formats `path` as a raw image of `g`; false when mformat fails.
 bool FormatRaw(const std::string& path, const FloppyGeometry& g);

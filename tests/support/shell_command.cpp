@@ -1,5 +1,9 @@
 #include "support/shell_command.h"
 
+#include <sys/wait.h>
+
+#include <cstdio>
+
 namespace {
 
 std::string Quoted(const std::string& text) {
@@ -25,4 +29,16 @@ std::string ShellCommand(const std::vector<std::string>& words, const std::strin
     if (from < word.size() || word.empty()) line += Quoted(word.substr(from));
   }
   return line;
+}
+
+CommandResult RunCommandLine(const std::string& line) {
+  CommandResult result;
+  FILE* pipe = popen(line.c_str(), "r");
+  if (!pipe) return result;
+  char buffer[4096];
+  size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, got);
+  int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
 }

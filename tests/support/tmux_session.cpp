@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "support/shell_command.h"
+
 namespace {
 
 std::string Quote(const std::string& s) {
@@ -16,16 +18,7 @@ std::string Quote(const std::string& s) {
   return out + "'";
 }
 
-std::string Run(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
+std::string Run(const std::string& command) { return RunCommandLine(command).out; }
 
 void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
