@@ -4,6 +4,7 @@
 
 #include "host/contacts/kana_width.h"
 #include "host/contacts/vcard_lines.h"
+#include "host/keys/key_script.h"
 #include "host/records/program_field.h"
 
 namespace host {
@@ -98,7 +99,7 @@ CardEntry EntryFromCard(const VcardCard& card) {
       std::vector<std::string> parts = SplitValue(p.value, ';');
       std::string whole;
       for (size_t i : {4, 3, 2, 1, 0}) Append(whole, Part(parts, i));
-      if (!Part(parts, 6).empty()) r.losses.push_back({p.line, "the country \"" + Part(parts, 6) + "\" is not written"});
+      if (!Part(parts, 6).empty()) r.losses.push_back({p.line, "the country \"" + Printable(Part(parts, 6)) + "\" is not written"});
       set(kAddr, whole, p.line);
       if (!Part(parts, 5).empty()) set(kPost, Part(parts, 5), p.line);
       adr = true;

@@ -67,6 +67,10 @@ TEST(CardEntry, CountryOfTheAddressIsTold) {
   EXPECT_EQ(r.entry[kPost], "62701");
   ASSERT_EQ(r.losses.size(), 1u);
   EXPECT_EQ(r.losses[0].text, "the country \"USA\" is not written");
+  // A message is one line: a line break in the value is shown escaped.
+  r = FromText("ADR:;;x;;;;a\\, b\\n\r\n");
+  ASSERT_EQ(r.losses.size(), 1u);
+  EXPECT_EQ(r.losses[0].text, "the country \"a, b\\n\" is not written");
 }
 
 }  // namespace
