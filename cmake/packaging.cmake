@@ -41,6 +41,10 @@ endforeach()
 add_custom_target(kxcv_doc DEPENDS ${kxcv_gzipped})
 add_dependencies(kxcv kxcv_doc)
 install(FILES ${kxcv_doc}/kxcv.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The postal code table --postal-codes reads, where it looks from bin/.
+if(KXCV_POSTAL_TABLE)
+  install(FILES ${KXCV_POSTAL_TABLE} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/kxcv)
+endif()
 # The package's documents: the licences, what each version brought, the
 # README that --help points to.
 install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/copyright ${kxcv_doc}/changelog.gz ${kxcv_doc}/changelog.Debian.gz

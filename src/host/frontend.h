@@ -61,6 +61,7 @@ struct HostParts {
   SnapshotWriter snapshots;
   CsvCommand csv;
   CsvCommand contacts;  // --export-vcard or --import-vcard, called the same way
+  CsvCommand postal;    // --postal-codes, called the same way
   BuzzerSoundOpener audio;
 };
 

@@ -104,6 +104,13 @@ int RunLauncher(int argc, char** argv, char** environment, const HostParts& part
     }
     return parts.contacts(options, argc > 0 ? argv[0] : nullptr);
   }
+  if (!options.postalCodes.empty()) {
+    if (!parts.postal) {
+      Complain("the postal code command is not built in");
+      return kExitHostError;
+    }
+    return parts.postal(options, argc > 0 ? argv[0] : nullptr);
+  }
   if (!options.dirImage.empty()) {
     std::string text;
     if (!ListImageDirectory(options.dirImage, text)) {

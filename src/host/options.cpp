@@ -111,6 +111,9 @@ const std::vector<OptionRule>& OptionTable() {
       FileName("--export-vcard=", &Options::exportVcard),
       FileName("--import-vcard=", &Options::importVcard),
       Choice("--vcard-version=", "vCard version", &Options::vcardVersion, {{"3.0", 3}, {"4.0", 4}}),
+      FileName("--postal-codes=", &Options::postalCodes),
+      FileName("--postal-table=", &Options::postalTable),
+      Flag("--dry-run", &Options::dryRun),
   };
   return table;
 }
@@ -130,15 +133,18 @@ std::string CheckCsvOptions(const Options& o) {
   bool import = !o.importCsv.empty();
   bool exportCsv = !o.exportCsv.empty();
   bool vcard = !o.exportVcard.empty() || !o.importVcard.empty();
-  int commands = import + exportCsv + !o.exportVcard.empty() + !o.importVcard.empty();
-  if (commands > 1) return "--import-csv, --export-csv, --import-vcard and --export-vcard run one at a time";
+  bool postal = !o.postalCodes.empty();
+  int commands = import + exportCsv + !o.exportVcard.empty() + !o.importVcard.empty() + postal;
+  if (commands > 1)
+    return "--import-csv, --export-csv, --import-vcard, --export-vcard and --postal-codes run one at a time";
   if (!o.dirImage.empty() && (commands > 0 || o.batch || o.dumpStartup || !o.programArgs.empty()))
-    return "--dir runs alone: no --batch, --dump-startup, CSV or vCard command or program arguments";
-  if ((import || exportCsv || vcard) && (o.batch || o.dumpStartup || !o.programArgs.empty()))
-    return "--import-csv, --export-csv, --import-vcard and --export-vcard run alone: no --batch, --dump-startup "
-           "or program arguments";
-  if (!import && !exportCsv && !vcard && !o.output.empty())
-    return "--output needs --import-csv, --export-csv, --import-vcard or --export-vcard";
+    return "--dir runs alone: no --batch, --dump-startup, CSV, vCard or postal code command or program arguments";
+  if ((import || exportCsv || vcard || postal) && (o.batch || o.dumpStartup || !o.programArgs.empty()))
+    return "--import-csv, --export-csv, --import-vcard, --export-vcard and --postal-codes run alone: no --batch, "
+           "--dump-startup or program arguments";
+  if (!import && !exportCsv && !vcard && !postal && !o.output.empty())
+    return "--output needs --import-csv, --export-csv, --import-vcard, --export-vcard or --postal-codes";
+  if (!postal && (o.dryRun || !o.postalTable.empty())) return "--dry-run and --postal-table need --postal-codes";
   if (!import && !exportCsv && o.csvHeader) return "--csv-header needs --import-csv or --export-csv";
   if (o.exportVcard.empty() && o.vcardVersion != 3)
     return "--vcard-version needs --export-vcard";
@@ -234,6 +240,16 @@ Contacts (vCard) for phones and mail clients (then exit 0, or 1 when refused):
                                        Shift-JIS) to the program's CSV form, in
                                        --output (KXmadd.K3); every loss on
                                        stderr as FILE:LINE: ...
+
+Postal codes: the seven digits of 1998 from each entry's address (then exit
+0, or 1 when the file cannot be read or written):
+  --postal-codes=SRC                   fill in and check the codes of the
+                                       program's CSV or an address data file,
+                                       in --output (SRC itself, the old file
+                                       kept as its backup); every change and
+                                       doubt on stderr as FILE: entry N: ...
+  --dry-run                            report only, write nothing
+  --postal-table=FILE                  the table of codes (the installed one)
 
 Drive A: is the directory kxcv is started in unless mapped otherwise; the
 variable KXCV_DRIVES holds further drive specs separated by ';'.

@@ -56,6 +56,11 @@ struct Options {
   std::string exportVcard;
   std::string importVcard;
   int vcardVersion = 3;  // --vcard-version=3.0|4.0
+  // --postal-codes=SRC (a host path; empty for none), which shares --output;
+  // --postal-table=FILE, the table (empty: the installed one).
+  std::string postalCodes;
+  std::string postalTable;
+  bool dryRun = false;
 };
 
 struct ParseResult {

@@ -112,4 +112,26 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+char32_t NextUtf8(std::string_view s, size_t& i) {
+  auto b = [&](size_t k) { return static_cast<unsigned char>(k < s.size() ? s[k] : 0x80); };
+  unsigned c = b(i);
+  if (c < 0x80) {
+    i += 1;
+    return c;
+  }
+  if (c < 0xE0) {
+    char32_t v = ((c & 0x1F) << 6) | (b(i + 1) & 0x3F);
+    i += 2;
+    return v;
+  }
+  if (c < 0xF0) {
+    char32_t v = ((c & 0x0F) << 12) | ((b(i + 1) & 0x3F) << 6) | (b(i + 2) & 0x3F);
+    i += 3;
+    return v;
+  }
+  char32_t v = ((c & 0x07) << 18) | ((b(i + 1) & 0x3F) << 12) | ((b(i + 2) & 0x3F) << 6) | (b(i + 3) & 0x3F);
+  i += 4;
+  return v;
+}
+
 }  // namespace pc98

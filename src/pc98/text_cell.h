@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pc98 {
 
@@ -36,5 +37,9 @@ std::string CellText(uint16_t code);
 
 // Appends the UTF-8 form of a Unicode character.
 void AppendUtf8(std::string& out, char32_t c);
+
+// The code point of UTF-8 `s` at `i`, `i` advanced past it; taken as valid
+// UTF-8 (a byte missing at the end reads as a continuation byte of 0).
+char32_t NextUtf8(std::string_view s, size_t& i);
 
 }  // namespace pc98

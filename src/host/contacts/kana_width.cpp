@@ -21,23 +21,6 @@ constexpr char16_t kWide[] = {
 constexpr char32_t kHalfFirst = 0xFF61, kHalfLast = 0xFF9F;
 constexpr char32_t kVoicedMark = 0xFF9E, kSemiVoicedMark = 0xFF9F;
 
-// One code point from `s` at `i` (advanced past it); UTF-8 is taken as
-// valid, the fields having been checked on the way in.
-char32_t Next(std::string_view s, size_t& i) {
-  auto b = [&](size_t k) { return static_cast<unsigned char>(k < s.size() ? s[k] : 0x80); };
-  unsigned c = b(i);
-  if (c < 0x80) { i += 1; return c; }
-  if (c < 0xE0) { char32_t v = ((c & 0x1F) << 6) | (b(i + 1) & 0x3F); i += 2; return v; }
-  if (c < 0xF0) {
-    char32_t v = ((c & 0x0F) << 12) | ((b(i + 1) & 0x3F) << 6) | (b(i + 2) & 0x3F);
-    i += 3;
-    return v;
-  }
-  char32_t v = ((c & 0x07) << 18) | ((b(i + 1) & 0x3F) << 12) | ((b(i + 2) & 0x3F) << 6) | (b(i + 3) & 0x3F);
-  i += 4;
-  return v;
-}
-
 // The katakana a mark makes of `kana`, or 0: the voiced mark after KA to
 // TO, HA to HO and U, the semi-voiced after HA to HO.
 char32_t Joined(char32_t kana, char32_t mark) {
@@ -62,7 +45,7 @@ std::string WidenKatakana(std::string_view utf8) {
   char32_t last = 0;  // the last full-width kana written, which a mark may join
   size_t lastAt = 0;
   for (size_t i = 0; i < utf8.size();) {
-    char32_t c = Next(utf8, i);
+    char32_t c = pc98::NextUtf8(utf8, i);
     if (c < kHalfFirst || c > kHalfLast) {
       pc98::AppendUtf8(out, c);
       last = 0;
@@ -113,7 +96,7 @@ std::string NarrowKana(std::string_view utf8) {
   std::string out;
   for (size_t i = 0; i < utf8.size();) {
     size_t start = i;
-    char32_t c = Next(utf8, i);
+    char32_t c = pc98::NextUtf8(utf8, i);
     if (c < 0x3000 || !half(c, out)) out.append(utf8.substr(start, i - start));
   }
   return out;
