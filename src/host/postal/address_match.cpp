@@ -42,19 +42,35 @@ bool AtCharacter(std::string_view s, size_t n) {
   return n == s.size() || (static_cast<unsigned char>(s[n]) & 0xC0) != 0x80;
 }
 
+// Where in `rest` a town may begin: at once; after 大字 or 字, which old
+// addresses write before the town the table names; after the last of
+// Kyoto's directions (河原町通三条上る恵比須町: the street, the crossing,
+// then the town).
+std::vector<size_t> TownStarts(std::string_view rest) {
+  std::vector<size_t> starts = {0};
+  for (std::string_view lead : {"大字", "字"})
+    if (StartsWith(rest, lead)) starts.push_back(lead.size());
+  size_t last = std::string_view::npos;
+  for (std::string_view direction : {"上る", "下る", "入る", "上ル", "下ル", "入ル"}) {
+    size_t at = rest.rfind(direction);
+    if (at != std::string_view::npos && (last == std::string_view::npos || at + direction.size() > last))
+      last = at + direction.size();
+  }
+  if (last != std::string_view::npos) starts.push_back(last);
+  return starts;
+}
+
 // The longest town of `city` that `rest` begins with, into `reading`.
 void FindTown(const PostalIndex& index, uint16_t city, std::string_view rest, size_t restAt,
               CityReading& reading) {
-  // An old address writes 大字 or 字 before the town the table names.
-  for (std::string_view lead : {"", "大字", "字"}) {
-    if (!StartsWith(rest, lead)) continue;
-    std::string_view town = rest.substr(lead.size());
+  for (size_t start : TownStarts(rest)) {
+    std::string_view town = rest.substr(start);
     for (size_t n = std::min(index.longestTown, town.size()); n > 0; --n) {
       if (!AtCharacter(town, n)) continue;
       auto it = index.towns.find(CityKey(city, town.substr(0, n)));
       if (it == index.towns.end()) continue;
       reading.townFound = true;
-      reading.townAt = restAt + lead.size();
+      reading.townAt = restAt + start;
       reading.matched = reading.townAt + n;
       reading.places = it->second;
       return;

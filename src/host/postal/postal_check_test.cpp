@@ -32,6 +32,9 @@ TEST(PostalCheck, FillsInKeepsAndDoubts) {
       {"001", "札幌市北区北十条西3", V::Changed, "001-0010"},
       {"060", "北区北十条西6", V::Changed, "060-0810"},
       {"", "北海道札幌市北区北十条西", V::Doubtful, "2 candidates: 001-0010"},
+      // Kyoto's streets and directions before the town.
+      {"", "京都市中京区河原町通三条上る恵比須町", V::Changed, "604-8005"},
+      {"604", "京都府京都市中京区寺町通御池上ル上本能寺前町488", V::Changed, "604-0925"},
       // A town without towns: its one code; a county left out.
       {"", "東京都小笠原村父島", V::Changed, "100-2100"},
       {"061", "北海道当別町", V::Changed, "061-3700"},

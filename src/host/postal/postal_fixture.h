@@ -1,5 +1,6 @@
 // A small table of real codes, for the tests: Tokyo's Shibuya and Fuchu,
-// Hiroshima's Fuchu, Sapporo's Kita ward, a county's town and a building.
+// Hiroshima's Fuchu, Sapporo's Kita ward, a county's town, a building and
+// two towns of Kyoto.
 #pragma once
 
 #include <memory>
@@ -38,6 +39,9 @@ inline PostalFixture MakePostalFixture() {
       {1630401, "東京都", "新宿区", "西新宿新宿三井ビル（１階）", false},
       {1600023, "東京都", "新宿区", "西新宿", false},
       {1600000, "東京都", "新宿区", "", false},
+      {6040000, "京都府", "京都市中京区", "", false},
+      {6048005, "京都府", "京都市中京区", "恵比須町", false},
+      {6040925, "京都府", "京都市中京区", "上本能寺前町", false},
   };
   PostalFixture f;
   std::string error;
