@@ -139,8 +139,21 @@ bool IsExecutable(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);
 }
 
+// An installed kxcv finds its postal code table in share/kxcv: one entry's
+// old code made seven digits.
+void ExpectPostalCodesInstalled(const TempDir& dir, const std::string& prefix) {
+  if (!*KXCV_POSTAL_TABLE_FILE) return;  // built without the table's data
+  EXPECT_EQ(ReadFile(KXCV_POSTAL_TABLE_FILE), ReadFile(prefix + "/share/kxcv/postal-codes.bin"));
+  std::string kxcv = prefix + "/bin/kxcv";
+  // "ﾔﾏﾀﾞ","山田","150","","","渋谷区渋谷2-15-1","" in Shift-JIS.
+  dir.Write("book/KXmadd.K3", "\"\xD4\xCF\xC0\xDE\",\"\x8ER\x93\x63\",\"150\",\"\",\"\",\"\x8F\x61\x92J\x8B\xE6\x8F\x61\x92J2-15-1\",\"\"\r\n");
+  Command run = Shell("cd " + Quote(dir / "book") + " && env -i " + Quote(kxcv) + " --postal-codes=KXmadd.K3 --dry-run 2>&1");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("entry 1: 150 -> 150-0002"), std::string::npos) << run.out;
+}
+
 // `cmake --install` of this build: the binary in bin/, the manual in
-// share/man/man1/.
+// share/man/man1/, the postal code table in share/kxcv/.
 TEST(Install, PutsKxcvAndItsManualInPlace) {
   TempDir dir;
   Command install = Shell("cmake --install " + Quote(KXCV_BUILD_ROOT) + " --prefix " + Quote(dir.path()) + " 2>&1");
@@ -150,6 +163,7 @@ TEST(Install, PutsKxcvAndItsManualInPlace) {
   Command version = Shell(Quote(dir / "bin/kxcv") + " --version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("kxcv ", 0), 0u) << version.out;
+  ExpectPostalCodesInstalled(dir, dir.path());
 }
 
 bool OnPath(const std::string& program) { return Shell("command -v " + Quote(program) + " >/dev/null").status == 0; }
@@ -324,6 +338,10 @@ TEST(Package, TwoBuildsAreTheSameBytesThatLintianPassesAndThatRun) {
   {
     SCOPED_TRACE("documents");
     ExpectDocuments(dir, deb);
+  }
+  {
+    SCOPED_TRACE("postal codes");
+    ExpectPostalCodesInstalled(dir, dir / "root/usr");
   }
 
   Command depends = Shell("dpkg-deb -f " + Quote(deb) + " Depends");

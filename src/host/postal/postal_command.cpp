@@ -58,11 +58,13 @@ int RunPostalCommand(const Options& options, const ProgramLineReader& otherLines
     return 1;
   }
   PostalRun run = FillPostalCodes(bytes, source, *index, otherLines);
-  for (const std::string& m : run.messages) Say(m);
+  // A file that cannot be read to its end changes nothing: no entry's
+  // change is told.
   if (!run.error.empty()) {
     Say(run.error);
     return 1;
   }
+  for (const std::string& m : run.messages) Say(m);
   Say(PostalSummary(run, source));
   std::string destination = options.output.empty() ? source : options.output;
   if (options.dryRun) {
