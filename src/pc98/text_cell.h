@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "pc98/utf8.h"
+
 namespace pc98 {
 
 enum class CellForm { Byte, HalfWidthJis, LeftHalf, RightHalf, Invalid };
@@ -34,12 +36,5 @@ uint8_t HalfWidthJisByte(uint8_t j1, uint8_t j2);
 // character (the whole character), nothing for a right half. A code with
 // no character shows as U+3013 (left half) or a space.
 std::string CellText(uint16_t code);
-
-// Appends the UTF-8 form of a Unicode character.
-void AppendUtf8(std::string& out, char32_t c);
-
-// The code point of UTF-8 `s` at `i`, `i` advanced past it; taken as valid
-// UTF-8 (a byte missing at the end reads as a continuation byte of 0).
-char32_t NextUtf8(std::string_view s, size_t& i);
 
 }  // namespace pc98

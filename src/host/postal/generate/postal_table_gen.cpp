@@ -11,26 +11,9 @@
 #include <vector>
 
 #include "host/postal/postal_table_format.h"
+#include "pc98/utf8.h"
 
 namespace {
-
-void Utf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // The JSON of the rows: arrays of strings, nothing else.
 struct Reader {
@@ -85,7 +68,7 @@ struct Reader {
             uint32_t low = Hex4();
             u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
           }
-          Utf8(out, u);
+          pc98::AppendUtf8(out, u);
           break;
         }
         default: out += e;
