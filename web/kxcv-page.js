@@ -364,8 +364,8 @@
     const result = document.createElement('span');
     if (made.url) {
       result.className = 'result';
-      const link = Object.assign(document.createElement('a'), { href: made.url, download: name, className: 'corrected',
-                                                                textContent: 'Download the corrected copy of ' + name });
+      const link = Object.assign(document.createElement('a'), { href: made.url, download: name,
+        className: 'corrected', textContent: 'Download the corrected copy of ' + name });
       result.append(link, ' (each change and doubt is listed under the screen)');
     } else {
       result.className = made.busy ? 'result busy' : 'result failed';
