@@ -197,25 +197,12 @@
     return download;
   }
 
-  // ---- Contacts ----
-  // Beside each CSV or address data file kxcv wrote, its entries as
-  // contacts: a module of its own runs --export-vcard on a copy of the
-  // file, so that the program's run, ended or not, is left as it is.
-  const contacts = new Map();       // name -> {bytes, url} of its cards
-  const ADDRESS_END = [...'ADDRES_DAT_END:'].map((c) => c.charCodeAt(0));
-
-  function holdsEntries(name) {
-    const bytes = drive.get(name);
-    if (!written.has(name) || backup(name) || !bytes || !bytes.length) return false;
-    return bytes[0] === 0x22 || bytes[0] === 0x3B || ADDRESS_END.every((c, i) => bytes[i] === c);
-  }
-
-  function contactsName(name) {
-    return /\.(dat|k3)$/i.test(name) ? name.replace(/\.[^.]*$/, '.vcf') : name + '.vcf';
-  }
-
-  async function exportContacts(name, bytes) {
-    const out = contactsName(name);
+  // ---- Commands on a copy ----
+  // A kxcv command line in a module of its own, on copies of files (path
+  // in its MEMFS -> bytes), so that the program's run, ended or not, is
+  // left as it is. Its kxcv: lines are reported once it has ended; gives
+  // the exit code and the module, whose files hold what it wrote.
+  async function runOnCopy(files, args) {
     const lines = [];
     let exited;
     const exit = new Promise((resolve) => { exited = resolve; });
@@ -227,14 +214,57 @@
         if (/^kxcv: /.test(line)) lines.push(line);
       },
     });
-    module.FS.writeFile('/A/' + name, bytes);
+    for (const [path, bytes] of files) module.FS.writeFile(path, bytes);
     try {
-      module.callMain(['--export-vcard=' + name, '--output=' + out]);
+      module.callMain(args);
     } catch (e) {
       if (!(e && e.name === 'ExitStatus')) throw e;
     }
     const code = await exit;
+    // The log scrolled to this command's first line, the lines before it
+    // (a run's, another command's) above it.
+    const first = log.hidden ? 0 : log.scrollHeight;
     for (const line of lines) report(line);
+    log.scrollTop = first;
+    return { code, module };
+  }
+
+  // What a command made of a file ({bytes, url} or more), kept while the
+  // drive holds the same bytes under that name.
+  function madeOf(made, name) {
+    const entry = made.get(name);
+    return entry && entry.bytes === drive.get(name) ? entry : null;
+  }
+
+  function keepMade(made, name, entry) {
+    const old = made.get(name);
+    if (old && old.url) URL.revokeObjectURL(old.url);
+    made.set(name, entry);
+  }
+
+  // A CSV or address data file, known by its first bytes.
+  const ADDRESS_END = [...'ADDRES_DAT_END:'].map((c) => c.charCodeAt(0));
+
+  function holdsEntries(name) {
+    const bytes = drive.get(name);
+    if (backup(name) || images.has(name) || !bytes || !bytes.length) return false;
+    return bytes[0] === 0x22 || bytes[0] === 0x3B || ADDRESS_END.every((c, i) => bytes[i] === c);
+  }
+
+  // ---- Contacts ----
+  // Beside each CSV or address data file kxcv wrote, its entries as
+  // contacts: --export-vcard on a copy of the file.
+  const contacts = new Map();       // name -> {bytes, url} of its cards
+
+  function offersContacts(name) { return written.has(name) && holdsEntries(name); }
+
+  function contactsName(name) {
+    return /\.(dat|k3)$/i.test(name) ? name.replace(/\.[^.]*$/, '.vcf') : name + '.vcf';
+  }
+
+  async function exportContacts(name, bytes) {
+    const out = contactsName(name);
+    const { code, module } = await runOnCopy([['/A/' + name, bytes]], ['--export-vcard=' + name, '--output=' + out]);
     if (code !== 0) throw new Error('the contacts export failed (the reason is above)');
     return module.FS.readFile('/A/' + out);
   }
@@ -247,8 +277,8 @@
     link.textContent = 'Download as contacts (.vcf)';
     link.addEventListener('click', (event) => {
       const bytes = drive.get(name);
-      const made = contacts.get(name);
-      if (made && made.bytes === bytes) {
+      const made = madeOf(contacts, name);
+      if (made) {
         link.href = made.url;
         return;
       }
@@ -256,9 +286,8 @@
       if (link.dataset.busy) return;
       link.dataset.busy = '1';
       exportContacts(name, bytes).then((cards) => {
-        if (made) URL.revokeObjectURL(made.url);
         const url = URL.createObjectURL(new Blob([cards], { type: 'text/vcard' }));
-        contacts.set(name, { bytes, url });
+        keepMade(contacts, name, { bytes, url });
         link.href = url;
         delete link.dataset.busy;
         link.click();
@@ -268,6 +297,81 @@
       });
     });
     return link;
+  }
+
+  // ---- Postal codes ----
+  // Beside each file of entries, given or written, a copy of it with the
+  // seven-digit postal codes filled in from the addresses: --postal-codes
+  // on a copy, with the table served beside the page (fetched once). The
+  // copy is offered under the file's own name; the drive's file stays.
+  const corrected = new Map();      // name -> {bytes, busy} / {bytes, url} / {bytes, failed: words}
+  const TABLE = 'postal-codes.bin';
+  let postalTable = null;           // the promise of the table's bytes
+
+  function fetchPostalTable() {
+    if (!postalTable) {
+      postalTable = fetch(TABLE).then(async (response) => {
+        if (!response.ok) throw new Error('the server answered ' + response.status + ' ' + response.statusText);
+        return new Uint8Array(await response.arrayBuffer());
+      }).catch((e) => {
+        postalTable = null;  // tried again at the next click
+        const why = fromFile ? 'a page opened from a file cannot fetch it; serve the folder of the build ' +
+                               '(scripts/web) and open its address' : 'it could not be fetched (' + e.message + ')';
+        throw new Error('Postal codes need the table ' + TABLE + ' beside the page: ' + why + '.');
+      });
+    }
+    return postalTable;
+  }
+
+  async function fillPostalCodes(name, bytes) {
+    const table = await fetchPostalTable();
+    const { code, module } = await runOnCopy([['/' + TABLE, table], ['/A/' + name, bytes]],
+      ['--postal-codes=' + name, '--postal-table=/' + TABLE, '--output=/' + name]);
+    if (code !== 0) throw new Error('the postal codes were not filled in (the reason is under the screen)');
+    return module.FS.readFile('/' + name);
+  }
+
+  function correctPostalCodes(name) {
+    const bytes = drive.get(name);
+    keepMade(corrected, name, { bytes, busy: true });
+    showFiles();
+    fillPostalCodes(name, bytes).then((copy) => {
+      const url = URL.createObjectURL(new Blob([copy], { type: 'application/octet-stream' }));
+      keepMade(corrected, name, { bytes, url });
+    }).catch((e) => {
+      report('kxcv: ' + name + ': ' + e.message);
+      keepMade(corrected, name, { bytes, failed: e.message });
+    }).then(showFiles);
+  }
+
+  // The button, and under it what its last click made of the file as it
+  // is.
+  function postalControls(name) {
+    const made = madeOf(corrected, name);
+    const box = Object.assign(document.createElement('span'), { className: 'postal' });
+    const button = Object.assign(document.createElement('button'), { type: 'button', textContent: 'Postal codes',
+      title: 'A copy of ' + name + ' with its postal codes filled in from the addresses' });
+    button.disabled = !!(made && made.busy);
+    button.addEventListener('click', () => correctPostalCodes(name));
+    box.append(button);
+    if (made) box.append(postalResult(name, made));
+    return box;
+  }
+
+  // The corrected copy's download, that it is being made, or why there is
+  // none.
+  function postalResult(name, made) {
+    const result = document.createElement('span');
+    if (made.url) {
+      result.className = 'result';
+      const link = Object.assign(document.createElement('a'), { href: made.url, download: name,
+        className: 'corrected', textContent: 'Download the corrected copy of ' + name });
+      result.append(link, ' (each change and doubt is listed under the screen)');
+    } else {
+      result.className = made.busy ? 'result busy' : 'result failed';
+      result.textContent = made.busy ? 'Filling in the postal codes…' : made.failed;
+    }
+    return result;
   }
 
   function showFiles() {
@@ -284,7 +388,8 @@
       size.className = 'size';
       size.textContent = byteCount.format(drive.get(name).length) + ' bytes';
       item.append(label, size, downloadLink(name, 'Download'));
-      if (holdsEntries(name)) item.append(contactsLink(name));
+      if (offersContacts(name)) item.append(contactsLink(name));
+      if (holdsEntries(name)) item.append(postalControls(name));
       return item;
     }));
   }
@@ -487,7 +592,7 @@
     $('exit-text').textContent = words;
     // The written files' downloads at hand (on a phone the list is far below).
     $('exit-files').replaceChildren(...made.filter((n) => !backup(n)).flatMap((n) =>
-      holdsEntries(n) ? [downloadLink(n, 'Download ' + n), contactsLink(n)] : [downloadLink(n, 'Download ' + n)]));
+      offersContacts(n) ? [downloadLink(n, 'Download ' + n), contactsLink(n)] : [downloadLink(n, 'Download ' + n)]));
     statusLine.textContent = 'kxcv has ended. ' +
       (made.length ? 'Its files are in the list, to download.' : 'Nothing was written.');
     exit.hidden = false;

@@ -76,6 +76,8 @@ def char_key(c):
 
 
 class KxcvPage:
+    OWN_LINK = ":not(.contacts):not(.corrected)"  # a file's own download, not one made of it
+
     def __init__(self, url, browser=None):
         self.browser = browser or Chromium()
         self.own_browser = browser is None
@@ -117,11 +119,12 @@ class KxcvPage:
         with tempfile.TemporaryDirectory() as directory:
             self.browser.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=directory,
                               eventsEnabled=True)
-            # Each file's own link: "Download as contacts" is no file of the drive.
-            names = self.js("[...document.querySelectorAll('#files a[download]:not(.contacts)')]"
-                            ".map((a) => a.download)")
+            # Each file's own link: the contacts and a corrected copy are no
+            # files of the drive.
+            names = self.js("[...document.querySelectorAll('#files a[download]%s')].map((a) => a.download)"
+                            % self.OWN_LINK)
             for i in range(len(names)):
-                selector = "#files li:nth-child(%d) a[download]:not(.contacts)" % (i + 1)
+                selector = "#files li:nth-child(%d) a[download]%s" % (i + 1, self.OWN_LINK)
                 if click:
                     self.js("document.querySelector(%r).scrollIntoView({block: 'center'})" % selector)
                     click(selector)
@@ -174,8 +177,8 @@ class KxcvPage:
                           files=[os.path.abspath(p) for p in paths])
 
     def written_names(self):
-        return set(self.js("[...document.querySelectorAll('#files li.written a:not(.contacts)')]"
-                           ".map(a => a.download)"))
+        return set(self.js("[...document.querySelectorAll('#files li.written a%s')].map(a => a.download)"
+                           % self.OWN_LINK))
 
     # ---- The program ----
     def waits(self):

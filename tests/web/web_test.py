@@ -695,6 +695,86 @@ class Contacts(PageTest):
                     self.assertEqual(read(target), want)
 
 
+class PostalCodes(PageTest):
+    """"Postal codes" beside each file of entries given to the page: the
+    lines it shows are the native --postal-codes's stderr, line for line,
+    and the corrected copy it offers under the file's own name is the
+    native output, byte for byte; the drive's own file stays as it was."""
+
+    @staticmethod
+    def old_codes():
+        """The program's CSV of entries whose codes want filling in: a code
+        of three digits, none at all, a city two prefectures have, and
+        seven digits that fit."""
+        import bench
+        sjis = lambda text: text.encode("cp932")  # noqa: E731
+        entries = [("ｼﾌﾞﾔ ﾀﾛｳ", "渋谷太郎", "150", "東京都渋谷区渋谷2-15-1"),
+                   ("ﾌﾁｭｳ ﾊﾅｺ", "府中花子", "", "府中市宮西町1"),
+                   ("ﾌﾁｭｳ ｼﾞﾛｳ", "府中次郎", "", "府中市"),
+                   ("ｼﾝｼﾞｭｸ ｻﾌﾞﾛｳ", "新宿三郎", "160-0023", "東京都新宿区西新宿2-8-1")]
+        return bench.csv_bytes([(sjis(read), sjis(name), sjis(post), b"03-1234-5678", b"", sjis(address), b"")
+                                for read, name, post, address in entries])
+
+    def given_files(self):
+        """KXmadd.K3 and the address data the native kxcv makes of it."""
+        made = self.folder("made", {"KXmadd.K3": self.old_codes()})
+        self.assertEqual(native(made, "/M0").returncode, 0)
+        return {name: read(os.path.join(made, name)) for name in ("KXmadd.K3", "KXmadd.DAT")}
+
+    def native_postal(self, name, data):
+        """The native run's stderr lines and its corrected file."""
+        directory = self.folder("native-" + name, {name: data})
+        run = subprocess.run([KXCV, "--postal-codes=" + name, "--output=corrected"], cwd=directory,
+                             capture_output=True, timeout=120)
+        self.assertEqual(run.returncode, 0, run.stderr.decode())
+        return run.stderr.decode().splitlines(), read(os.path.join(directory, "corrected"))
+
+    def shown_lines(self):
+        return self.page.js("document.getElementById('log').hidden ? '' :"
+                            " document.getElementById('log').textContent").splitlines()
+
+    def test_the_corrected_copy_and_its_lines_are_the_native_run(self):
+        given = self.given_files()
+        self.page.drop(self.given(self.folder("user", given)))
+        self.page.wait_for_key_wait()
+        shown = []
+        for name in ("KXmadd.DAT", "KXmadd.K3"):
+            with self.subTest(name):
+                lines, want = self.native_postal(name, given[name])
+                self.assertNotEqual(want, given[name])
+                item = "#files li:nth-child(%d)" % (sorted(given).index(name) + 1)
+                self.assertEqual(self.page.js("document.querySelector('%s .name').textContent" % item), name)
+                self.page.click(item + " .postal button")
+                link = "document.querySelector('%s a.corrected')" % item
+                self.page.browser.wait_for("!!" + link, 60, "the corrected copy of " + name)
+                self.assertEqual(self.page.js(link + ".textContent"), "Download the corrected copy of " + name)
+                shown += lines
+                self.assertEqual(self.shown_lines(), shown)
+                with tempfile.TemporaryDirectory() as downloads:
+                    self.page.browser.send("Browser.setDownloadBehavior", behavior="allow",
+                                           downloadPath=downloads, eventsEnabled=True)
+                    self.page.js(link + ".click()")
+                    while self.page.browser.wait_event("Browser.downloadProgress")["state"] != "completed":
+                        pass
+                    self.assertEqual(os.listdir(downloads), [name])
+                    self.assertEqual(read(os.path.join(downloads, name)), want)
+        self.assertEqual(self.page.drive_files(), given)
+
+    def test_the_one_file_page_from_a_file_url_says_the_table_is_missing(self):
+        given = self.given_files()
+        self.page.browser.navigate("file://" + os.path.join(BUILD_WEB, "kxcv.html"))
+        self.page.browser.wait_for("typeof window.kxcvTest === 'object'")
+        self.page.drop(self.given(self.folder("user", {"KXmadd.DAT": given["KXmadd.DAT"]})))
+        self.page.wait_for_key_wait()
+        self.page.click("#files .postal button")
+        self.page.browser.wait_for("!!document.querySelector('#files .postal .result:not(.busy)')", 60,
+                                   "the words on the table")
+        words = self.page.js("document.querySelector('#files .postal .result').textContent")
+        self.assertTrue(words.startswith("Postal codes need the table postal-codes.bin beside the page: "), words)
+        self.assertEqual(self.shown_lines(), ["kxcv: KXmadd.DAT: " + words])
+        self.assertIsNone(self.page.js("document.querySelector('#files a.corrected')"))
+
+
 class OneFile(PageTest):
     def test_kxcv_html_converts_from_a_file_url_fetching_nothing(self):
         _, pieces = address_book(20)

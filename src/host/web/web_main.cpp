@@ -10,6 +10,7 @@
 
 #include "host/contacts/contacts_commands.h"
 #include "host/launcher.h"
+#include "host/postal/postal_command.h"
 #include "host/web/page_buzzer.h"
 #include "host/web/web_frontend.h"
 #include "pc98/font.h"
@@ -42,6 +43,12 @@ int main(int argc, char** argv) {
   // the program writes it is split at its quoted commas.
   parts.contacts = [](const host::Options& options, const char* argv0) {
     return host::RunContactsCommand(options, argv0, nullptr);
+  };
+  // "Postal codes": --postal-codes in a module of its own, the table
+  // postal-codes.bin (served beside kxcv.js) fetched by the page and given
+  // with --postal-table; the CSV's lines split as for the contacts.
+  parts.postal = [](const host::Options& options, const char*) {
+    return host::RunPostalCommand(options, nullptr);
   };
   // The program is KXCV.EXE, as natively (its own settings file KXCV.def),
   // whatever page or script loaded the module.
