@@ -201,7 +201,8 @@
   // A kxcv command line in a module of its own, on copies of files (path
   // in its MEMFS -> bytes), so that the program's run, ended or not, is
   // left as it is. Its kxcv: lines are reported once it has ended; gives
-  // the exit code and the module, whose files hold what it wrote.
+  // the exit code, the lines and the module, whose files hold what it
+  // wrote.
   async function runOnCopy(files, args) {
     const lines = [];
     let exited;
@@ -226,7 +227,7 @@
     const first = log.hidden ? 0 : log.scrollHeight;
     for (const line of lines) report(line);
     log.scrollTop = first;
-    return { code, module };
+    return { code, lines, module };
   }
 
   // What a command made of a file ({bytes, url} or more), kept while the
@@ -325,19 +326,21 @@
 
   async function fillPostalCodes(name, bytes) {
     const table = await fetchPostalTable();
-    const { code, module } = await runOnCopy([['/' + TABLE, table], ['/A/' + name, bytes]],
+    const { code, lines, module } = await runOnCopy([['/' + TABLE, table], ['/A/' + name, bytes]],
       ['--postal-codes=' + name, '--postal-table=/' + TABLE, '--output=/' + name]);
     if (code !== 0) throw new Error('the postal codes were not filled in (the reason is under the screen)');
-    return module.FS.readFile('/' + name);
+    // The summary, "N entries: C changed, K kept, D doubtful", the last line.
+    const summary = lines.length ? lines[lines.length - 1].replace('kxcv: ' + name + ': ', '') : '';
+    return { copy: module.FS.readFile('/' + name), summary };
   }
 
   function correctPostalCodes(name) {
     const bytes = drive.get(name);
     keepMade(corrected, name, { bytes, busy: true });
     showFiles();
-    fillPostalCodes(name, bytes).then((copy) => {
+    fillPostalCodes(name, bytes).then(({ copy, summary }) => {
       const url = URL.createObjectURL(new Blob([copy], { type: 'application/octet-stream' }));
-      keepMade(corrected, name, { bytes, url });
+      keepMade(corrected, name, { bytes, url, summary });
     }).catch((e) => {
       report('kxcv: ' + name + ': ' + e.message);
       keepMade(corrected, name, { bytes, failed: e.message });
@@ -366,7 +369,8 @@
       result.className = 'result';
       const link = Object.assign(document.createElement('a'), { href: made.url, download: name,
         className: 'corrected', textContent: 'Download the corrected copy of ' + name });
-      result.append(link, ' (each change and doubt is listed under the screen)');
+      result.append(link, ' (' + (made.summary ? made.summary + '; ' : '') +
+                    'each change and doubt is listed under the screen)');
     } else {
       result.className = made.busy ? 'result busy' : 'result failed';
       result.textContent = made.busy ? 'Filling in the postal codes…' : made.failed;

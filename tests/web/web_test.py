@@ -748,6 +748,9 @@ class PostalCodes(PageTest):
                 link = "document.querySelector('%s a.corrected')" % item
                 self.page.browser.wait_for("!!" + link, 60, "the corrected copy of " + name)
                 self.assertEqual(self.page.js(link + ".textContent"), "Download the corrected copy of " + name)
+                # Beside it the summary, the native run's last line.
+                result = self.page.js("document.querySelector('%s .postal .result').textContent" % item)
+                self.assertIn("(" + lines[-1].replace("kxcv: " + name + ": ", "") + "; ", result)
                 shown += lines
                 self.assertEqual(self.shown_lines(), shown)
                 with tempfile.TemporaryDirectory() as downloads:
