@@ -114,6 +114,14 @@ AddressMatch MatchAddress(const PostalIndex& index, std::string_view address) {
   AddressMatch match;
   match.key = AddressKey(address);
   std::string_view key = match.key;
+  // Some books wrote the old code in front of the address: 〒150 東京都...
+  constexpr std::string_view mark = "〒";
+  if (StartsWith(key, mark)) {
+    size_t end = mark.size();
+    while (end < key.size() && ((key[end] >= '0' && key[end] <= '9') || key[end] == '-')) ++end;
+    key.remove_prefix(end);
+  }
+  size_t skipped = match.key.size() - key.size();
   size_t cityAt = 0;
   for (size_t p = 0; p < index.prefectures.size(); ++p) {
     if (!index.prefectures[p].empty() && StartsWith(key, index.prefectures[p])) {
@@ -131,7 +139,7 @@ AddressMatch MatchAddress(const PostalIndex& index, std::string_view address) {
       if (match.prefecture >= 0 && index.table->cities[city].prefecture != match.prefecture) continue;
       CityReading reading;
       reading.city = city;
-      FindTown(index, city, rest.substr(n), cityAt + n, reading);
+      FindTown(index, city, rest.substr(n), skipped + cityAt + n, reading);
       match.readings.push_back(std::move(reading));
     }
   }

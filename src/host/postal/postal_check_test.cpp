@@ -24,6 +24,7 @@ TEST(PostalCheck, FillsInKeepsAndDoubts) {
       {"", "渋谷区神宮前１－２", V::Changed, "150-0001"},
       {"  ", "渋谷区千駄ケ谷3", V::Changed, "151-0051"},
       {"〒１５０", "東京都　渋谷区　渋谷", V::Changed, "150-0002"},
+      {"", "〒150 東京都渋谷区渋谷", V::Changed, "150-0002"},  // the old code in the address
       // Without the prefecture, the town tells the two Fuchu apart.
       {"", "府中市宮西町1-1", V::Changed, "183-0022"},
       {"", "府中市元町", V::Changed, "726-0003"},
