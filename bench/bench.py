@@ -255,6 +255,32 @@ def direction(label, work, input_path, input_name, expected, args, mode, bench_d
             report.below("%s peak RSS" % way, max(t.peak for t in runs[way]) / MIB, 16, "MiB")
 
 
+# Old codes and none, on real addresses: what --postal-codes meets in an
+# old book (filled in, several candidates, a merged town, Kyoto's streets).
+POSTAL_BOOK = [("150", "東京都渋谷区渋谷2-15-1"), ("", "府中市宮西町1-1"), ("", "大阪市北区梅田3-1-1"),
+               ("231", "横浜市中区山下町1"), ("060", "札幌市北区北十条西6丁目"), ("336", "埼玉県浦和市高砂3-15-1"),
+               ("", "京都市中京区河原町通三条上る恵比須町"), ("812", "福岡市博多区博多駅前2-1"),
+               ("154-0024", "東京都世田谷区三軒茶屋2-11-22"), ("", "府中市")]
+POSTAL_ENTRIES = 10000
+
+
+def postal_codes(kxcv, work, report):
+    """--postal-codes on a book of POSTAL_ENTRIES entries: wall and peak
+    RSS, medians of 5 runs, the table's loading included."""
+    book = b"".join(b'"%s","%s","%s","","","%s",""\r\n' % (sjis("ﾃｽﾄ"), sjis("名前%d" % i), sjis(post), sjis(address))
+                    for i in range(POSTAL_ENTRIES) for post, address in [POSTAL_BOOK[i % len(POSTAL_BOOK)]])
+    d = os.path.join(work, "postal")
+    os.makedirs(d)
+    with open(os.path.join(d, "book.K3"), "wb") as f:
+        f.write(book)
+    runs = sorted((run_timed([kxcv, "--postal-codes=book.K3", "--output=out.K3"], d) for _ in range(5)),
+                  key=lambda t: t.wall)
+    shutil.rmtree(d)
+    print("--postal-codes, %d entries, medians of 5 runs" % POSTAL_ENTRIES)
+    report.below("--postal-codes wall", runs[2].wall, 1, "s")
+    report.below("--postal-codes peak RSS", max(t.peak for t in runs) / MIB, 64, "MiB")
+
+
 def main():
     bench_dir = os.path.abspath(sys.argv[1])
     kxcv = os.path.join(bench_dir, "kxcv")
@@ -298,6 +324,8 @@ def main():
             shutil.rmtree(d)
             print("  %-16s %7.3f s wall" % (way, t.wall))
             report.below("%s peak RSS" % way, t.peak / MIB, 16, "MiB")
+
+        postal_codes(kxcv, work, report)
 
         # Idle: the program waiting for a key in a pseudo-terminal.
         idle = subprocess.run([os.path.join(bench_dir, "bench", "idle_cpu"), kxcv])
