@@ -1,6 +1,7 @@
 // Every call kxcv makes on its files, failed one at a time under strace
 // with the errors a disk gives, in both directions, through --batch and
-// from the menu: after each run the files are whole and nothing is lost,
+// from the menu, and in the host's commands that replace a file (the
+// postal codes, the CSV import): after each run the files are whole and nothing is lost,
 // success is told only for a committed conversion, and every failure says
 // why on stderr.
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 
 #include "support/address_files.h"
 #include "support/conversion_files.h"
+#include "support/csv_files.h"
 #include "support/kxcv_run.h"
 #include "support/parallel_for.h"
 #include "support/shell_command.h"
@@ -31,6 +33,9 @@ struct Scenario {
   bool toCsv;   // address data to CSV, else CSV to address data (/M0)
   int entries;  // in the input
   bool menu;    // from the menu, headless; else --batch
+  // A host command in place of the program, from book.DAT (toCsv) or
+  // book.K3 to KXmadd.DAT or KXmadd.K3 through its safe replace.
+  std::vector<std::string> command = {};
 };
 
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
@@ -42,12 +47,36 @@ const Scenario kScenarios[] = {
     {"DataToCsvBatch", true, 3, false},       {"CsvToDataBatch", false, 321, false},
     {"DataToCsvMenu", true, 3, true},         {"CsvToDataMenu", false, 321, true},
     {"LongDataToCsvBatch", true, 200, false}, {"LongCsvToDataBatch", false, 1600, false},
+    {"PostalCodesCommand", true, 200, false, {"--postal-codes=book.DAT", "--output=KXmadd.DAT"}},
+    {"ImportCsvCommand", false, 200, false, {"--import-csv=book.K3", "--output=KXmadd.K3"}},
 };
+
+// What a host command writes from `input`, run once without faults.
+std::string CommandOutput(const Scenario& s, const std::string& inputName, const std::string& input,
+                          const std::string& outputName) {
+  TempDir dir;
+  dir.Write(inputName, input);
+  KxcvResult r = RunKxcv({dir.path(), s.command, {}, ""});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  return dir.Read(outputName);
+}
 
 std::string Old(const std::string& name) { return "old " + name + "\r\n"; }
 
 ConversionFiles FilesOf(const Scenario& s) {
   std::vector<Entry> entries = SampleEntries(s.entries);
+  if (!s.command.empty()) {
+    // Every other entry's old code and address one the table fills in.
+    for (size_t i = 0; i < entries.size(); i += 2) {
+      entries[i][2] = "150";
+      entries[i][5] = Utf8ToSjisText("東京都渋谷区渋谷2-15-1");
+    }
+    std::string input = s.toCsv ? DataFile(entries) : CsvFile(entries);
+    std::string output = s.toCsv ? "KXmadd.DAT" : "KXmadd.K3";
+    std::string book = s.toCsv ? "book.DAT" : "book.K3";
+    return {book, input, {{output, Old(output), CommandOutput(s, book, input, output)}}, "KXmadd.bak",
+            Old("KXmadd.bak"), "." + output + ".kxcv-new"};
+  }
   if (s.toCsv)
     return {"KXmadd.DAT", DataFile(entries), {{"KXmadd.K3", Old("KXmadd.K3"), CsvFile(entries)}},
             "KXmadd.bak", Old("KXmadd.bak"), "KXmadd.$$$"};
@@ -65,6 +94,12 @@ ConversionFiles FilesOf(const Scenario& s) {
 const char* kShot = "quit.txt";
 
 std::vector<std::string> KxcvArgs(const Scenario& s, const std::string& dir) {
+  // Absolute names: strace's path filter matches a name as the call gives it.
+  if (!s.command.empty()) {
+    std::vector<std::string> args = s.command;
+    for (std::string& a : args) a.insert(a.find('=') + 1, dir + "/");
+    return args;
+  }
   std::vector<std::string> args{"--batch"};
   if (s.menu) args = {"--display=headless", "--keys=RETURN y @text:" + dir + "/" + kShot + " y"};
   if (!s.toCsv) args.push_back("/M0");

@@ -191,13 +191,16 @@ bool ExchangeFiles(std::string_view aPath, std::string_view bPath) {
   for (const std::string* path : {&*a, &*b})
     if (lstat(path->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return refused(EISDIR);
   if (!ParentWritable(*a) || !ParentWritable(*b)) return refused(EACCES);
-  error = HostCall([&] { return renameat2(AT_FDCWD, a->c_str(), AT_FDCWD, b->c_str(), RENAME_EXCHANGE); });
-  if (FlagUnsupported(error)) error = ExchangeInSteps(*a, *b);
-  if (error != 0) return refused(error);
+  if (error = ExchangeHostFiles(*a, *b); error != 0) return refused(error);
   // Both names stay; the directories changed all the same.
   NoteDirectoryChanged(*a);
   NoteDirectoryChanged(*b);
   return true;
+}
+
+int ExchangeHostFiles(const std::string& a, const std::string& b) {
+  int error = HostCall([&] { return renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE); });
+  return FlagUnsupported(error) ? ExchangeInSteps(a, b) : error;
 }
 
 }  // namespace msdos

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace msdos {
@@ -36,5 +37,9 @@ bool RenameFile(std::string_view fromPath, std::string_view toPath);
 // next fails. false (kept in the failure record) when either is missing
 // or a directory, or the exchange failed; the two files are then as they were.
 bool ExchangeFiles(std::string_view aPath, std::string_view bPath);
+
+// The same on two host paths, for the host's own files: 0, or the host's
+// error (the two files then as they were).
+int ExchangeHostFiles(const std::string& a, const std::string& b);
 
 }  // namespace msdos

@@ -74,7 +74,8 @@ FilesAfterRun CheckFiles(const ConversionFiles& files, const std::string& dir) {
   std::error_code ec;
   for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
     std::string name = e.path().filename().string();
-    if (name.size() >= 3 && name.compare(name.size() - 3, 3, "$$$") == 0) broke(name + " is left behind");
+    if (name == files.temporaryName || (name.size() >= 3 && name.compare(name.size() - 3, 3, "$$$") == 0))
+      broke(name + " is left behind");
   }
   return after;
 }

@@ -1,6 +1,6 @@
-// Writes a host file whole or not at all: a temporary file beside it,
-// flushed to disk, then put in its place, so that a failure leaves the old
-// file as it was. An old file is kept as its backup, as the program keeps
+// Writes a host file whole or not at all: a temporary file beside it
+// (.NAME.kxcv-new), flushed to disk, then put in its place, so that a
+// failure leaves the old file as it was. An old file is kept as its backup, as the program keeps
 // every file it replaces: the name up to its last "." and "bak" (KXmadd.K3
 // becomes KXmadd.bak), or "bak" added to a name without ".".
 #pragma once

@@ -29,6 +29,21 @@ TEST(ReplaceFile, WritesWholeKeepsTheOldModeAndTheOldFileAsItsBackup) {
   EXPECT_EQ(files, 3u);  // no temporary file left
 }
 
+// A temporary of another run (or one that was stopped) keeps its name
+// and its bytes; the replace writes under a name of its own.
+TEST(ReplaceFile, LeavesAnotherRunsTemporaryAlone) {
+  TempDir dir;
+  dir.Write("old.K3", "old");
+  dir.Write(".old.K3.kxcv-new", "another run's");
+  EXPECT_EQ(ReplaceFile(dir / "old.K3", "new", dir / "src.csv"), "");
+  EXPECT_EQ(dir.Read("old.K3"), "new");
+  EXPECT_EQ(dir.Read("old.bak"), "old");
+  EXPECT_EQ(dir.Read(".old.K3.kxcv-new"), "another run's");
+  size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
+  EXPECT_EQ(files, 3u);
+}
+
 TEST(ReplaceFile, BackupNames) {
   EXPECT_EQ(BackupName("KXmadd.K3"), "KXmadd.bak");
   EXPECT_EQ(BackupName("/d/book.utf8.csv"), "/d/book.utf8.bak");
@@ -55,6 +70,11 @@ TEST(ReplaceFile, ReadsWholeOrSaysWhy) {
   EXPECT_EQ(bytes, std::string("x\0y", 3));
   EXPECT_EQ(ReadWholeFile(dir / "none", bytes), dir / "none" + ": cannot be read: No such file or directory");
   EXPECT_EQ(ReadWholeFile(dir.path(), bytes), dir.path() + ": is a directory");
+  // A read that fails (here at offset 0 of the process's memory) is said,
+  // never taken for the end of the file.
+  bytes = "kept";
+  EXPECT_EQ(ReadWholeFile("/proc/self/mem", bytes), "/proc/self/mem: cannot be read: Input/output error");
+  EXPECT_EQ(bytes, "kept");
 }
 
 }  // namespace
