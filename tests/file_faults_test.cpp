@@ -34,7 +34,7 @@ struct Scenario {
   int entries;  // in the input
   bool menu;    // from the menu, headless; else --batch
   // A host command in place of the program, from book.DAT (toCsv) or
-  // book.K3 to KXmadd.DAT or KXmadd.K3 through its safe replace.
+  // book.K3 to its --output (KXmadd.*) through its safe replace.
   std::vector<std::string> command = {};
 };
 
@@ -49,6 +49,8 @@ const Scenario kScenarios[] = {
     {"LongDataToCsvBatch", true, 200, false}, {"LongCsvToDataBatch", false, 1600, false},
     {"PostalCodesCommand", true, 200, false, {"--postal-codes=book.DAT", "--output=KXmadd.DAT"}},
     {"ImportCsvCommand", false, 200, false, {"--import-csv=book.K3", "--output=KXmadd.K3"}},
+    {"ExportCsvCommand", true, 200, false, {"--export-csv=book.DAT", "--output=KXmadd.csv"}},
+    {"ExportVcardCommand", false, 200, false, {"--export-vcard=book.K3", "--output=KXmadd.vcf"}},
 };
 
 // What a host command writes from `input`, run once without faults.
@@ -72,7 +74,7 @@ ConversionFiles FilesOf(const Scenario& s) {
       entries[i][5] = Utf8ToSjisText("東京都渋谷区渋谷2-15-1");
     }
     std::string input = s.toCsv ? DataFile(entries) : CsvFile(entries);
-    std::string output = s.toCsv ? "KXmadd.DAT" : "KXmadd.K3";
+    std::string output = s.command.back().substr(s.command.back().find('=') + 1);
     std::string book = s.toCsv ? "book.DAT" : "book.K3";
     return {book, input, {{output, Old(output), CommandOutput(s, book, input, output)}}, "KXmadd.bak",
             Old("KXmadd.bak"), "." + output + ".kxcv-new"};

@@ -6,7 +6,7 @@
 // Usage: postal_table_gen PACKAGE_DIR OUTPUT
 #include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -126,9 +126,11 @@ int main(int argc, char** argv) {
     std::ifstream in(dir + name, std::ios::binary);
     if (!in) continue;
     ++files;
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string bytes = text.str();
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+      std::fprintf(stderr, "postal_table_gen: reading %s%s failed\n", argv[1], name);
+      return 1;
+    }
     Reader reader{bytes};
     for (const std::vector<std::string>& r : reader.Rows()) {
       if (r.size() < 6) continue;
