@@ -63,8 +63,7 @@ int NextPiece(int piece) {
 // read has its own reason, kept where it happened).
 void NoteCutEntry() {
   if (App.Mode != kDataToCsv || Channel(1).readFailed) return;
-  msdos::RecordFileNote(Text(App.InputNames[App.Mode]),
-                        "line " + std::to_string(EntryLine) + ": the file ends inside an entry; nothing was written");
+  msdos::RecordFileNote(Text(App.InputNames[App.Mode]), CutEntryNote(EntryLine));
 }
 
 // The run itself, between the first commit of its series and the last.

@@ -89,6 +89,10 @@ int WriteDataEntry() {
   return 0;
 }
 
+std::string CutEntryNote(int32_t line) {
+  return "line " + std::to_string(line) + ": the file ends inside an entry; nothing was written";
+}
+
 size_t TrimmedLength(const char* text, size_t length) {
   // Eight spaces at a time first: field lines are padded out to 48 bytes.
   while (length >= 8 && std::memcmp(text + length - 8, "        ", 8) == 0) length -= 8;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "app/app_state.h"
@@ -26,6 +27,9 @@ extern int32_t EntryLine;
 int ReadDataEntry();
 // Writes the record as one entry to channel 2 and counts it; 0, or -1.
 int WriteDataEntry();
+// What the host says of a file that ends inside the entry that begins on
+// `line`: "line N: the file ends inside an entry; nothing was written".
+std::string CutEntryNote(int32_t line);
 // Cuts trailing spaces, CRs and line feeds off a zero-terminated text.
 void TrimTrailing(char* text);
 // The length of the first `length` characters of `text` without their

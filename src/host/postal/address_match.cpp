@@ -156,30 +156,23 @@ AddressMatch MatchAddress(const PostalIndex& index, std::string_view address) {
   return match;
 }
 
-bool CodeKnown(const PostalTable& table, uint32_t code) {
-  auto it = std::lower_bound(table.places.begin(), table.places.end(), code,
-                             [](const PostalPlace& p, uint32_t c) { return p.code < c; });
-  return it != table.places.end() && it->code == code;
-}
-
 bool CodeFits(const PostalIndex& index, const AddressMatch& match, uint32_t code) {
   const PostalTable& table = *index.table;
-  auto [first, last] = std::equal_range(table.places.begin(), table.places.end(), PostalPlace{code, 0, {}, false},
-                                        [](const PostalPlace& a, const PostalPlace& b) { return a.code < b.code; });
-  if (first == last) return false;
+  std::span<const PostalPlace> places = PlacesOfCode(table, code);
+  if (places.empty()) return false;
   bool inPrefecture = match.prefecture < 0;
-  for (auto p = first; p != last; ++p)
-    if (table.cities[p->city].prefecture == match.prefecture) inPrefecture = true;
+  for (const PostalPlace& p : places)
+    if (table.cities[p.city].prefecture == match.prefecture) inPrefecture = true;
   if (!inPrefecture) return false;
   // An address that names no city of the table cannot contradict a code.
   if (match.readings.empty()) return true;
   for (const CityReading& r : match.readings) {
-    for (auto p = first; p != last; ++p) {
-      if (p->city != r.city) continue;
+    for (const PostalPlace& p : places) {
+      if (p.city != r.city) continue;
       // The city's general code, or a town the table does not know: the
       // code is of the address's city and nothing says otherwise.
-      if (p->town.empty() || !r.townFound) return true;
-      std::string town = AddressKey(p->town);
+      if (p.town.empty() || !r.townFound) return true;
+      std::string town = AddressKey(p.town);
       std::string_view written = std::string_view(match.key).substr(r.townAt);
       std::string_view found = written.substr(0, r.matched - r.townAt);
       // The code's town begins the address, or is a part of the town the

@@ -57,7 +57,4 @@ AddressMatch MatchAddress(const PostalIndex& index, std::string_view address);
 // nothing in the address contradicts it. False for a code not in the table.
 bool CodeFits(const PostalIndex& index, const AddressMatch& match, uint32_t code);
 
-// Whether the table has the code at all.
-bool CodeKnown(const PostalTable& table, uint32_t code);
-
 }  // namespace host

@@ -61,19 +61,21 @@ PostalCheck CheckPostalCode(const PostalIndex& index, std::string_view post, std
   if (field.kind == PostKind::Empty && noAddress) return {};
   if (field.kind == PostKind::Other) return Doubt("\"" + written + "\" is no postal code; left as it is");
   std::vector<uint32_t> candidates = OnePerCode(table, match.places);
-  auto unlessCandidates = [&]() {
+  // The candidates, or that there are none.
+  auto candidatesSaid = [&]() {
     return candidates.empty() ? std::string(" (no place of the table matches the address)")
                               : " (" + Candidates(table, candidates) + ")";
   };
   if (field.kind == PostKind::Seven) {
     uint32_t code = static_cast<uint32_t>(std::stoul(field.digits));
-    if (!CodeKnown(table, code)) return Doubt(written + " is no postal code of the table" + unlessCandidates());
+    if (PlacesOfCode(table, code).empty())
+      return Doubt(written + " is no postal code of the table" + candidatesSaid());
     if (noAddress || CodeFits(index, match, code)) return {};
-    return Doubt(written + " does not fit " + Quoted(address) + unlessCandidates());
+    return Doubt(written + " does not fit " + Quoted(address) + candidatesSaid());
   }
   if (noAddress) return Doubt("no code for " + written + ": the entry has no address");
   std::string noUnique = "no unique code for " + Quoted(address);
-  if (candidates.empty()) return Doubt(noUnique + " (no place of the table matches the address)");
+  if (candidates.empty()) return Doubt(noUnique + candidatesSaid());
   if (match.townless)
     return Doubt(noUnique + " (the address names no town the table has; " + Candidates(table, candidates) + ")");
   std::vector<uint32_t> agreeing = candidates;

@@ -1,5 +1,6 @@
 #include "host/postal/postal_file.h"
 
+#include "convert/data_file.h"
 #include "host/postal/postal_check.h"
 #include "host/records/program_field.h"
 
@@ -61,12 +62,9 @@ PostalCheck Check(PostalRun& run, const std::string& name, const PostalIndex& in
   return check;
 }
 
-std::string_view TrimTrailing(std::string_view s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
-  return s;
-}
+// A field line without its trailing spaces, as the program reads it.
+std::string_view Trimmed(std::string_view line) { return line.substr(0, TrimmedLength(line.data(), line.size())); }
 
-constexpr std::string_view kEndLine = "ADDRES_DAT_END:";
 constexpr int kPostLine = 3, kAddressLine = 6, kFieldLines = 7;  // after the separator
 
 void FillAddressData(std::string_view bytes, const std::string& name, const PostalIndex& index, PostalRun& run) {
@@ -76,11 +74,11 @@ void FillAddressData(std::string_view bytes, const std::string& name, const Post
     auto text = [&](size_t k) { return bytes.substr(lines[k].at, lines[k].length); };
     if (text(i).substr(0, kEndLine.size()) == kEndLine) break;
     if (i + kFieldLines >= lines.size()) {
-      run.error = name + ": line " + std::to_string(i + 1) + ": the file ends inside an entry; nothing was written";
+      run.error = name + ": " + CutEntryNote(static_cast<int32_t>(i + 1));
       return;
     }
     const Line& post = lines[i + kPostLine];
-    PostalCheck check = Check(run, name, index, TrimTrailing(text(i + kPostLine)), TrimTrailing(text(i + kAddressLine)));
+    PostalCheck check = Check(run, name, index, Trimmed(text(i + kPostLine)), Trimmed(text(i + kAddressLine)));
     if (check.verdict != PostalVerdict::Changed) continue;
     // A field line keeps its width: the program writes each as 48 bytes.
     std::string field = check.post;

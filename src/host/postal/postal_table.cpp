@@ -1,5 +1,6 @@
 #include "host/postal/postal_table.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "host/postal/postal_table_format.h"
@@ -97,6 +98,14 @@ std::unique_ptr<PostalTable> LoadPostalTable(std::string bytes, std::string& err
     return nullptr;
   }
   return table;
+}
+
+std::span<const PostalPlace> PlacesOfCode(const PostalTable& table, uint32_t code) {
+  auto [first, last] = std::equal_range(table.places.begin(), table.places.end(), PostalPlace{code, 0, {}, false},
+                                        [](const PostalPlace& a, const PostalPlace& b) { return a.code < b.code; });
+  // From a pointer and a count: the web build's C++ library has no span of
+  // two iterators.
+  return {table.places.data() + (first - table.places.begin()), static_cast<size_t>(last - first)};
 }
 
 std::string FormatPostalCode(uint32_t code) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,10 @@ struct PostalTable {
 
 // The table of the file's `bytes`, or nothing and the reason in `error`.
 std::unique_ptr<PostalTable> LoadPostalTable(std::string bytes, std::string& error);
+
+// The places a code serves, side by side in `places`; none when the
+// table has no such code.
+std::span<const PostalPlace> PlacesOfCode(const PostalTable& table, uint32_t code);
 
 // The code as written: "150-0002".
 std::string FormatPostalCode(uint32_t code);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/batch_run.h"
+#include "convert/data_file.h"
 #include "host/machine_setup.h"
 #include "host/records/replace_file.h"
 #include "msdos/failure_record.h"
@@ -49,7 +50,7 @@ std::string ConvertAddressData(const std::string& source, const char* argv0, std
 }  // namespace
 
 bool LooksLikeAddressData(std::string_view bytes) {
-  return bytes.substr(0, 1) == ";" || bytes.substr(0, 15) == "ADDRES_DAT_END:";
+  return bytes.substr(0, 1) == ";" || bytes.substr(0, kEndLine.size()) == kEndLine;
 }
 
 std::string ReadProgramCsv(const std::string& source, const char* argv0, std::string& csv, size_t& columns) {
