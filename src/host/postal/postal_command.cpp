@@ -18,7 +18,13 @@ std::unique_ptr<PostalTable> ReadTable(const Options& options) {
   std::vector<std::string> places = PostalTablePlaces(options);
   for (const std::string& place : places) {
     std::error_code ec;
-    if (options.postalTable.empty() && !std::filesystem::exists(place, ec)) continue;
+    bool there = std::filesystem::exists(place, ec);
+    // A lookup that fails is said, never taken for a table not installed.
+    if (ec) {
+      Say(place + ": cannot be read: " + ec.message());
+      return nullptr;
+    }
+    if (options.postalTable.empty() && !there) continue;
     std::string bytes, error;
     error = ReadWholeFile(place, bytes);
     if (error.empty()) {
@@ -47,9 +53,7 @@ std::vector<std::string> PostalTablePlaces(const Options& options) {
 }
 
 int RunPostalCommand(const Options& options, const ProgramLineReader& otherLines) {
-  std::unique_ptr<PostalTable> table = ReadTable(options);
-  if (!table) return 1;
-  std::unique_ptr<PostalIndex> index = IndexPostalTable(*table);
+  // The file first: a file that cannot be read costs no table.
   const std::string& source = options.postalCodes;
   std::string bytes;
   std::string error = ReadWholeFile(source, bytes);
@@ -57,6 +61,9 @@ int RunPostalCommand(const Options& options, const ProgramLineReader& otherLines
     Say(error);
     return 1;
   }
+  std::unique_ptr<PostalTable> table = ReadTable(options);
+  if (!table) return 1;
+  std::unique_ptr<PostalIndex> index = IndexPostalTable(*table);
   PostalRun run = FillPostalCodes(bytes, source, *index, otherLines);
   // A file that cannot be read to its end changes nothing: no entry's
   // change is told.

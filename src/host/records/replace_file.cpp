@@ -20,6 +20,10 @@ bool SameFile(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
+std::string CannotBeWritten(const std::string& path, int error) {
+  return path + ": cannot be written: " + std::strerror(error);
+}
+
 std::string TemporaryName(const std::string& path) {
   size_t slash = path.rfind('/');
   size_t start = slash == std::string::npos ? 0 : slash + 1;
@@ -35,7 +39,7 @@ std::string TemporaryName(const std::string& path) {
 //   temporary, which now holds the older backup, is removed; last the
 //   directory is synced, so that the new names survive a power loss.
 std::string CommitReplacement(const std::string& temp, const std::string& path, const std::string& backup) {
-  auto failed = [&](int error) { return path + ": cannot be written: " + std::strerror(error); };
+  auto failed = [&](int error) { return CannotBeWritten(path, error); };
   auto undo = [&](int error) {
     // The temporary holds the new content again: it goes.
     if (msdos::ExchangeHostFiles(temp, path) != 0)
@@ -84,7 +88,7 @@ std::string BackupName(const std::string& path) {
 }
 
 std::string ReplaceFile(const std::string& path, std::string_view bytes, const std::string& source) {
-  auto failed = [&](int error) { return path + ": cannot be written: " + std::strerror(error); };
+  auto failed = [&](int error) { return CannotBeWritten(path, error); };
   struct stat old;
   // A destination that is itself a backup name (x.bak) cannot keep a
   // backup beside it: it is replaced as it is.
