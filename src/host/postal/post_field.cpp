@@ -1,5 +1,7 @@
 #include "host/postal/post_field.h"
 
+#include <algorithm>
+
 #include "host/postal/address_key.h"
 
 namespace host {
@@ -11,17 +13,14 @@ PostField ReadPostField(std::string_view post) {
   if (key.substr(0, mark.size()) == mark) key.erase(0, mark.size());
   PostField field;
   if (key.empty()) return field;
+  // At most one dash, after the third digit.
   size_t dash = key.find('-');
+  bool oneDash = dash == std::string::npos || (dash == 3 && key.find('-', dash + 1) == std::string::npos);
   std::string digits = key;
-  if (dash != std::string::npos) {
-    if (dash != 3 || key.find('-', dash + 1) != std::string::npos) dash = 0;
-    else digits.erase(3, 1);
-  }
-  bool allDigits = dash != 0 && !digits.empty();
-  for (char c : digits)
-    if (c < '0' || c > '9') allDigits = false;
+  if (dash == 3) digits.erase(3, 1);
   field.kind = PostKind::Other;
-  if (!allDigits) return field;
+  if (!oneDash || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return field;
   if (digits.size() == 7) field.kind = PostKind::Seven;
   if (digits.size() == 3 || digits.size() == 5) field.kind = PostKind::Old;
   if (field.kind != PostKind::Other) field.digits = digits;
