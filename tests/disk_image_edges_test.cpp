@@ -84,6 +84,12 @@ struct Fixture {
     }
     EXPECT_EQ(FsckProblems(image), "");
   }
+  // kxcv reads the first piece, at `dosName` on B:, back to its entries.
+  void ExpectReadBack(const std::string& dosName) {
+    KxcvResult back = RunOn(dir, image, {"/F" + dosName, "/TA:\\back.k3"});
+    EXPECT_EQ(back.exitCode, 0) << back.err;
+    EXPECT_EQ(dir.Read("back.k3"), CsvFile(std::vector<Entry>(entries.begin(), entries.begin() + 160)));
+  }
 };
 
 TEST(DiskImageEdges, AFullDiskIsAWriteFailureThatChangesNothing) {
@@ -170,9 +176,7 @@ TEST(DiskImageEdges, PiecesGoIntoASubdirectoryThatGrows) {
   f.ExpectPieces("SUB/");
   EXPECT_EQ(GetFile(f.image, "KXMADD.DAT"), "old KXmadd.DAT\r\n");
   // And back out of it.
-  KxcvResult back = RunOn(f.dir, f.image, {"/FB:\\SUB\\KXmadd.DAT", "/TA:\\back.k3"});
-  EXPECT_EQ(back.exitCode, 0) << back.err;
-  EXPECT_EQ(f.dir.Read("back.k3"), CsvFile(std::vector<Entry>(f.entries.begin(), f.entries.begin() + 160)));
+  f.ExpectReadBack("B:\\SUB\\KXmadd.DAT");
 }
 
 TEST(DiskImageEdges, AKanjiNameWithLeadByteE5IsStoredAs05h) {
@@ -185,9 +189,7 @@ TEST(DiskImageEdges, AKanjiNameWithLeadByteE5IsStoredAs05h) {
   f.dir.Write("mtoolsrc", "default_codepage=932\n");
   CommandResult listing = RunShell("MTOOLSRC=" + Q(f.dir / "mtoolsrc") + " mdir -b -i " + Q(f.image) + " ::");
   EXPECT_NE(listing.out.find("乕.DAT"), std::string::npos) << listing.out;
-  KxcvResult back = RunOn(f.dir, f.image, {"/FB:\\乕.DAT", "/TA:\\back.k3"});
-  EXPECT_EQ(back.exitCode, 0) << back.err;
-  EXPECT_EQ(f.dir.Read("back.k3"), CsvFile(std::vector<Entry>(f.entries.begin(), f.entries.begin() + 160)));
+  f.ExpectReadBack("B:\\乕.DAT");
 }
 
 TEST(DiskImageEdges, TheSecondDiskOfAD88IsNamedFileHash2) {
