@@ -13,6 +13,17 @@ constexpr char kTableName[] = "postal-codes.bin";
 
 void Say(const std::string& text) { std::fprintf(stderr, "kxcv: %s\n", text.c_str()); }
 
+// The table file kxcv reads: --postal-table, else postal-codes.bin beside
+// the program (a build) or in ../share/kxcv from it (installed).
+std::vector<std::string> PostalTablePlaces(const Options& options) {
+  if (!options.postalTable.empty()) return {options.postalTable};
+  std::error_code ec;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {kTableName};
+  std::filesystem::path dir = program.parent_path();
+  return {(dir / kTableName).string(), (dir.parent_path() / "share" / "kxcv" / kTableName).string()};
+}
+
 // The table, or nothing and what was wrong said.
 std::unique_ptr<PostalTable> ReadTable(const Options& options) {
   std::vector<std::string> places = PostalTablePlaces(options);
@@ -42,15 +53,6 @@ std::unique_ptr<PostalTable> ReadTable(const Options& options) {
 }
 
 }  // namespace
-
-std::vector<std::string> PostalTablePlaces(const Options& options) {
-  if (!options.postalTable.empty()) return {options.postalTable};
-  std::error_code ec;
-  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return {kTableName};
-  std::filesystem::path dir = program.parent_path();
-  return {(dir / kTableName).string(), (dir.parent_path() / "share" / "kxcv" / kTableName).string()};
-}
 
 int RunPostalCommand(const Options& options, const ProgramLineReader& otherLines) {
   // The file first: a file that cannot be read costs no table.

@@ -9,10 +9,6 @@
 
 namespace host {
 
-// The table file kxcv reads: --postal-table, else postal-codes.bin beside
-// the program (a build) or in ../share/kxcv from it (installed).
-std::vector<std::string> PostalTablePlaces(const Options& options);
-
 // The exit status: 0 written (or nothing to write, or --dry-run), 1 the
 // table, the file or the writing failed. `otherLines` as for
 // FillPostalCodes.
