@@ -7,11 +7,11 @@
 
 #include "support/csv_files.h"
 #include "support/kxcv_run.h"
+#include "support/spreadsheet_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-const std::string kFixtures = KXCV_SPREADSHEET_FIXTURES;
 const std::string kJudges = std::string(KXCV_SOURCE_ROOT) + "/tests/contacts";
 constexpr int kSkipped = 77;
 
@@ -57,14 +57,7 @@ struct Input {
 };
 
 std::vector<Input> Inputs() {
-  TempDir none;
-  std::string original;
-  std::FILE* f = std::fopen((kFixtures + "/original.K3").c_str(), "rb");
-  if (f) {
-    char buffer[65536];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) original.append(buffer, n);
-    std::fclose(f);
-  }
+  std::string original = ReadSpreadsheetFixture("original.K3");
   return {{"original.K3", original}, {"edges.K3", ProgramCsv(EdgeEntries())}};
 }
 

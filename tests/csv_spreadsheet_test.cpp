@@ -6,33 +6,22 @@
 
 #include "support/csv_files.h"
 #include "support/kxcv_run.h"
+#include "support/spreadsheet_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-const std::string kFixtures = KXCV_SPREADSHEET_FIXTURES;
-
-std::string ReadFixture(const char* name) {
-  std::string bytes;
-  std::FILE* f = std::fopen((kFixtures + "/" + name).c_str(), "rb");
-  if (!f) return bytes;
-  char buffer[65536];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
-  std::fclose(f);
-  return bytes;
-}
 
 KxcvResult Kxcv(const TempDir& dir, std::vector<std::string> args) {
   return RunKxcv({dir.path(), std::move(args), {}, ""});
 }
 
 TEST(CsvSpreadsheet, CalcExportsComeBackEntryForEntry) {
-  std::vector<Entry> original = ProgramCsvEntries(ReadFixture("original.K3"));
+  std::vector<Entry> original = ProgramCsvEntries(ReadSpreadsheetFixture("original.K3"));
   ASSERT_EQ(original.size(), 200u);
   for (const char* exported : {"libreoffice-cp932-unquoted.csv", "libreoffice-utf8-unquoted.csv"}) {
     SCOPED_TRACE(exported);
     TempDir dir;
-    KxcvResult r = Kxcv(dir, {"--import-csv=" + kFixtures + "/" + exported});
+    KxcvResult r = Kxcv(dir, {"--import-csv=" + kSpreadsheetFixtures + "/" + exported});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     r = Kxcv(dir, {"--batch", "/M0"});
@@ -54,10 +43,10 @@ TEST(CsvSpreadsheet, CalcExportsComeBackEntryForEntry) {
 // And out again for a spreadsheet: the address data as UTF-8 CSV, read by
 // Python's csv module with the Japanese intact.
 TEST(CsvSpreadsheet, AddressDataExportedForASpreadsheet) {
-  std::vector<Entry> original = EntriesToUtf8(ProgramCsvEntries(ReadFixture("original.K3")));
+  std::vector<Entry> original = EntriesToUtf8(ProgramCsvEntries(ReadSpreadsheetFixture("original.K3")));
   ASSERT_EQ(original.size(), 200u);
   TempDir dir;
-  dir.Write("KXmadd.K3", ReadFixture("original.K3"));
+  dir.Write("KXmadd.K3", ReadSpreadsheetFixture("original.K3"));
   KxcvResult r = Kxcv(dir, {"--batch", "/M0"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::vector<Entry> exported;
